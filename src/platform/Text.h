@@ -1,0 +1,59 @@
+#pragma once
+// Text and number rules that the application inherited from its Windows origins:
+// the leading-number reading, amounts under Brazilian regional settings, the
+// numeric display patterns, blank trimming, 1-based substrings and Windows-1252.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// The leading numeric part of a text: blanks skipped, an optional sign, digits and
+// one "." as decimal point, stopping at the first other character; 0 when none.
+// "1.234,56" reads 1.234 and "0,50" reads 0.
+double leadingNumber(const QString& text);
+
+// Reads a number the way the Brazilian regional settings do: dots between thousands,
+// a decimal comma, an optional sign, blanks around. "1.234,56", "1234,5", "1234,",
+// ",5" and "-5,00" are numbers; "12x", "", "," and "1,2,3" are not.
+// The answer is in whole cents, rounded half away from zero past the second decimal.
+std::optional<qint64> parseAmountCents(const QString& text);
+inline bool isRegionalNumber(const QString& text) { return parseAmountCents(text).has_value(); }
+
+// Writes an amount in cents with a numeric display pattern such as "###,##0.00",
+// "####0.00" or "###########.##": "," in the integer part groups thousands with ".",
+// "." places the decimal comma, "0" forces a digit and "#" shows one only when it is
+// significant. Rounds half away from zero when the pattern has fewer than two decimals.
+QString formatCents(qint64 cents, const QString& pattern);
+// The same patterns for whole numbers: formatInteger(5, "000") is "005".
+inline QString formatInteger(qint64 value, const QString& pattern) { return formatCents(value * 100, pattern); }
+
+// Character placeholders: each "@" takes one character, filled from the right; a
+// text shorter than the placeholders leaves blanks on the left, a longer one keeps
+// its extra characters in front. formatChars("290224", "@@/@@/@@") is "29/02/24".
+QString formatChars(const QString& text, const QString& pattern);
+
+// Number as text with the place of the sign kept: " 5", "-5", " 1.5".
+QString str(qint64 value);
+QString str(double value);
+
+// Blanks only (not tabs or line breaks) are trimmed.
+QString trimBlanks(const QString& text);
+QString ltrimBlanks(const QString& text);
+QString rtrimBlanks(const QString& text);
+
+// 1-based substrings that answer what is there when asked past the end.
+QString mid(const QString& text, int start, int length = -1);
+QString left(const QString& text, int length);
+QString right(const QString& text, int length);
+
+// Single-byte text of the application's code page. Characters outside it become "?".
+QByteArray toCp1252(const QString& text);
+QString fromCp1252(const QByteArray& bytes);
+// The printer's own code page, for reading back what it printed.
+QString fromCp850(const QByteArray& bytes);
+
+// A two-digit year read as 1950..2049.
+int expandTwoDigitYear(int yy);
+
+} // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(Text, LeadingNumberStopsAtFirstOtherCharacter) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1.234,56", 1.234}, {"0,50", 0}, {"  42abc", 42}, {"-7", -7}, {"", 0}, {"x1", 0}, {"3.5.1", 3.5}, {"+08", 8},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(Text, AmountsReadUnderBrazilianSettings) {
+    struct Case {
+        const char* text;
+        std::optional<qint64> cents;
+    } cases[] = {
+        {"1.234,56", 123456}, {"1234,5", 123450}, {"1234,", 123400}, {",5", 50},          {"-5,00", -500},
+        {" 10 ", 1000},       {"0", 0},           {"1,005", 101},    {"1.000.000,00", 100000000},
+        {"12x", std::nullopt}, {"", std::nullopt}, {",", std::nullopt}, {"1,2,3", std::nullopt},
+        {"abc", std::nullopt}, {"1.234.", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseAmountCents(QString::fromUtf8(c.text)), c.cents) << c.text;
+}
+
+TEST(Text, NumericPatterns) {
+    struct Case {
+        qint64 cents;
+        const char* pattern;
+        const char* expected;
+    } cases[] = {
+        {123456, "###,##0.00", "1.234,56"},
+        {50, "###,##0.00", "0,50"},
+        {123456789012, "#,###,###,##0.00", "1.234.567.890,12"},
+        {-500, "##,###,###,##0.00", "-5,00"},
+        {0, "###,###,###,###,##0.00", "0,00"},
+        {123456, "####0.00", "1234,56"},
+        {1000, "####0.00", "10,00"},
+        {123456, "###########.##", "1234,56"},
+        {123450, "###########.##", "1234,5"},
+        {123400, "###########.##", "1234,"},
+        {50, "###########.##", ",5"},
+        {500, "00", "05"},
+        {500, "000", "005"},
+        {1200, "00000", "00012"},
+        {4100, "0000000000", "0000000041"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatCents(c.cents, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
+            << c.cents << " " << c.pattern;
+    EXPECT_EQ(formatInteger(42, "0000000000"), "0000000042");
+}
+
+TEST(Text, CharacterPlaceholdersFillFromTheRight) {
+    EXPECT_EQ(formatChars("290224", "@@/@@/@@"), "29/02/24");
+    EXPECT_EQ(formatChars("2902", "@@/@@/@@"), "  /29/02");
+    EXPECT_EQ(formatChars("12290224", "@@/@@/@@"), "1229/02/24");
+}
+
+TEST(Text, StrKeepsThePlaceOfTheSign) {
+    EXPECT_EQ(str(qint64(5)), " 5");
+    EXPECT_EQ(str(qint64(-5)), "-5");
+    EXPECT_EQ(str(1.5), " 1.5");
+}
+
+TEST(Text, TrimAndSubstrings) {
+    EXPECT_EQ(trimBlanks("  a b \t "), "a b \t");
+    EXPECT_EQ(trimBlanks("\nx "), "\nx");
+    EXPECT_EQ(mid("abcdef", 2, 3), "bcd");
+    EXPECT_EQ(mid("abc", 5, 2), "");
+    EXPECT_EQ(mid("abc", 2), "bc");
+    EXPECT_EQ(left("abc", 10), "abc");
+    EXPECT_EQ(right("abc", 2), "bc");
+    EXPECT_EQ(right("abc", 0), "");
+}
+
+TEST(Text, Windows1252RoundTrip) {
+    const QString text = QString::fromUtf8("Conceição € “x” Æ");
+    const QByteArray bytes = toCp1252(text);
+    EXPECT_EQ(bytes, QByteArray("Concei\xE7\xE3o \x80 \x93x\x94 \xC6"));
+    EXPECT_EQ(fromCp1252(bytes), text);
+    EXPECT_EQ(toCp1252(QString::fromUtf8("漢")), "?");
+    EXPECT_EQ(fromCp850(QByteArray("\x87\xC6\xB5")), QString::fromUtf8("çãÁ"));
+}
+
+TEST(Text, TwoDigitYearsReadAs1950To2049) {
+    EXPECT_EQ(expandTwoDigitYear(0), 2000);
+    EXPECT_EQ(expandTwoDigitYear(30), 2030);
+    EXPECT_EQ(expandTwoDigitYear(49), 2049);
+    EXPECT_EQ(expandTwoDigitYear(50), 1950);
+    EXPECT_EQ(expandTwoDigitYear(99), 1999);
+}

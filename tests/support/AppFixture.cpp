@@ -1,0 +1,59 @@
+#include "support/AppFixture.h"
+
+#include "foundation/Globals.h"
+#include "platform/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+void AppFixture::SetUp() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_dir->isValid());
+    qputenv("KX41_HOME", QFile::encodeName(m_dir->path()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KX41_EMPTY_DB), path(QStringLiteral("KX41.MDB"))));
+    QFile::setPermissions(path(QStringLiteral("KX41.MDB")), QFile::ReadOwner | QFile::WriteOwner);
+    resetSharedState();
+    platform::setMessageBoxes(&m_boxes);
+    platform::setToday(m_today);
+}
+
+void AppFixture::TearDown() {
+    resetSharedState();
+    if (QSqlDatabase::contains(kConnectionName))
+        QSqlDatabase::removeDatabase(kConnectionName);
+    platform::setMessageBoxes(nullptr);
+    platform::setToday(QDate());
+    QDir::setCurrent(QDir::tempPath());
+    qunsetenv("KX41_HOME");
+    m_dir.reset();
+}
+
+QString AppFixture::path(const QString& name) const { return m_dir->path() + u'/' + name; }
+
+void AppFixture::writeFile(const QString& name, const QByteArray& bytes) const {
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray AppFixture::readFile(const QString& name) const {
+    QFile f(path(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void AppFixture::sql(const QString& statement) const {
+    const QString name = QStringLiteral("fixture-sql");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path(QStringLiteral("KX41.MDB")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(statement)) << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+}

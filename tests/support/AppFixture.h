@@ -1,0 +1,29 @@
+#pragma once
+// A fresh application folder per test: KX41_HOME points at a temporary folder that
+// holds an empty copy of the database, the shared state is reset, message boxes are
+// scripted and today's date is fixed.
+#include "platform/MessageBox.h"
+
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Path of a file in the application folder.
+    QString path(const QString& name) const;
+    // Writes raw bytes into a file of the application folder.
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& name) const;
+    // Runs SQL on the test database through a connection of its own.
+    void sql(const QString& statement) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    platform::ScriptedMessageBoxes m_boxes;
+    QDate m_today{2024, 3, 15};
+};
