@@ -1,0 +1,326 @@
+#include "platform/FormBase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Records its load and unload; may refuse to close.
+class CountingForm : public FormBase {
+public:
+    static inline int loads = 0;
+    static inline int unloads = 0;
+    static inline bool refuse = false;
+    static inline bool visibleDuringLoad = true;
+
+    CountingForm() { setClientSizeTwips(3000, 1500); }
+
+protected:
+    void Form_Load() override {
+        ++loads;
+        visibleDuringLoad = isVisible();
+    }
+    void Form_Unload(bool& cancel) override {
+        ++unloads;
+        cancel = refuse;
+    }
+};
+
+class OtherForm : public FormBase {};
+
+// A window that keeps its placement to itself, as the main window does.
+class TopLeftForm : public FormBase {
+protected:
+    void placeOnLoad() override { move(40, 30); }
+};
+
+// Two text boxes, a multi-line box and a button, in that tab order. The first box's
+// leaving rule can refuse and take the focus back.
+class FieldsForm : public FormBase {
+public:
+    QLineEdit* first = new QLineEdit(this);
+    QLineEdit* second = new QLineEdit(this);
+    QPlainTextEdit* notes = new QPlainTextEdit(this);
+    QPushButton* button = new QPushButton("&Grava", this);
+    QStringList log;
+    bool refuseLeaving = false;
+
+    FieldsForm() {
+        setClientSizeTwips(6000, 3000);
+        placeTwips(first, 120, 120, 2000, 300);
+        placeTwips(second, 120, 600, 2000, 300);
+        placeTwips(notes, 120, 1080, 2000, 900);
+        placeTwips(button, 120, 2160, 1500, 375);
+        first->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [this] { log << "click"; });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == first && event->type() == QEvent::FocusOut &&
+            isFieldFocusChange(static_cast<QFocusEvent*>(event))) {
+            log << "leave";
+            if (refuseLeaving) first->setFocus();
+        }
+        return FormBase::eventFilter(watched, event);
+    }
+};
+
+class FormBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CountingForm::loads = 0;
+        CountingForm::unloads = 0;
+        CountingForm::refuse = false;
+        CountingForm::visibleDuringLoad = true;
+    }
+    void TearDown() override {
+        Forms::endAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            delete w;
+    }
+
+    // A form shown, active and with the focus in its first box.
+    FieldsForm* showFields() {
+        auto* form = Forms::show<FieldsForm>();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        form->first->setFocus();
+        QCoreApplication::processEvents();
+        return form;
+    }
+};
+
+TEST_F(FormBaseTest, ShowingAnOpenWindowBringsItForwardWithoutLoadingAgain) {
+    EXPECT_FALSE(Forms::isLoaded<CountingForm>());
+    CountingForm* form = Forms::show<CountingForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(CountingForm::visibleDuringLoad) << "the load runs before the window shows";
+    EXPECT_EQ(Forms::find<CountingForm>(), form);
+    EXPECT_EQ(Forms::find<OtherForm>(), nullptr);
+
+    OtherForm* other = Forms::show<OtherForm>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    form->showMinimized();
+
+    EXPECT_EQ(Forms::show<CountingForm>(), form);
+    EXPECT_EQ(CountingForm::loads, 1);
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+}
+
+TEST_F(FormBaseTest, ClosedWindowIsForgottenAndLoadsAnewOnNextShow) {
+    QPointer<CountingForm> first = Forms::show<CountingForm>();
+    EXPECT_TRUE(first->close());
+    EXPECT_EQ(CountingForm::unloads, 1);
+    // Forgotten at once, although destruction waits for the event loop.
+    EXPECT_FALSE(Forms::isLoaded<CountingForm>());
+
+    CountingForm* second = Forms::show<CountingForm>();
+    EXPECT_NE(second, first.data());
+    EXPECT_EQ(CountingForm::loads, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(Forms::find<CountingForm>(), second);
+}
+
+TEST_F(FormBaseTest, LoadWithoutShowing) {
+    CountingForm* form = Forms::load<CountingForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Forms::show<CountingForm>(), form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(CountingForm::loads, 1);
+}
+
+TEST_F(FormBaseTest, UnloadCanBeCancelled) {
+    CountingForm* form = Forms::show<CountingForm>();
+    CountingForm::refuse = true;
+    EXPECT_FALSE(Forms::unload<CountingForm>());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Forms::find<CountingForm>(), form);
+
+    Forms::show<OtherForm>();
+    EXPECT_FALSE(Forms::unloadAll()) << "one window refused";
+    EXPECT_FALSE(Forms::isLoaded<OtherForm>());
+    EXPECT_TRUE(Forms::isLoaded<CountingForm>());
+
+    CountingForm::refuse = false;
+    EXPECT_TRUE(Forms::unloadAll());
+    EXPECT_FALSE(Forms::isLoaded<CountingForm>());
+    EXPECT_EQ(CountingForm::unloads, 3);
+    EXPECT_EQ(CountingForm::loads, 1);
+}
+
+TEST_F(FormBaseTest, EndAllRunsNoUnloadHook) {
+    QPointer<CountingForm> form = Forms::show<CountingForm>();
+    CountingForm::refuse = true;
+    Forms::endAll();
+    EXPECT_FALSE(Forms::isLoaded<CountingForm>());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(CountingForm::unloads, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST(Twips, ConvertToNearestPixel) {
+    const struct {
+        int twips, pixels;
+    } cases[] = {{0, 0},  {7, 0},   {8, 1},      {15, 1},     {22, 1},
+                 {23, 2}, {119, 8}, {6165, 411}, {9000, 600}, {-8, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(twips(c.twips), c.pixels) << c.twips << " twips";
+    EXPECT_EQ(pixelsToTwips(640), 9600);
+}
+
+TEST_F(FormBaseTest, PlacementAndClientSizeInTwips) {
+    FieldsForm form;
+    EXPECT_EQ(form.size(), QSize(400, 200));
+    // 120, 600, 2000, 300 twips
+    EXPECT_EQ(form.second->geometry(), QRect(8, 40, 133, 20));
+}
+
+TEST(LoadPosition, CentredOrTopLeftOnANarrowScreen) {
+    const QSize window(600, 411);
+    const struct {
+        const char* what;
+        QRect screen;
+        int topLeftUpTo;
+        QPoint expected;
+    } cases[] = {
+        {"640 pixels are 9600 twips: top left", QRect(0, 0, 640, 480), 9600, QPoint(0, 0)},
+        {"one pixel wider: centred", QRect(0, 0, 642, 480), 9600, QPoint(21, 34)},
+        {"other windows always centre", QRect(0, 0, 640, 480), 0, QPoint(20, 34)},
+        {"second screen", QRect(1024, 100, 800, 600), 9600, QPoint(1124, 194)},
+        {"narrow second screen", QRect(1024, 100, 640, 480), 9600, QPoint(1024, 100)},
+        {"window larger than the screen", QRect(0, 0, 500, 400), 0, QPoint(0, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(loadPosition(c.screen, window, c.topLeftUpTo), c.expected) << c.what;
+}
+
+TEST_F(FormBaseTest, WindowsCentreWhenLoadedUnlessTheyPlaceThemselves) {
+    CountingForm* form = Forms::show<CountingForm>();
+    const QRect screen = form->screen()->geometry();
+    // Centred on the size known at load; the frame comes with the first show.
+    EXPECT_EQ(form->pos(), loadPosition(screen, form->size()));
+    EXPECT_EQ(Forms::show<TopLeftForm>()->pos(), QPoint(40, 30));
+}
+
+TEST_F(FormBaseTest, EnterMovesToTheNextField) {
+    FieldsForm* form = showFields();
+    QTest::keyClick(form->first, Qt::Key_Return);
+    EXPECT_TRUE(form->second->hasFocus());
+    QTest::keyClick(form->second, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(form->notes->hasFocus());
+
+    // A multi-line box keeps Enter for its own line breaks.
+    QTest::keyClicks(form->notes, "a");
+    QTest::keyClick(form->notes, Qt::Key_Return);
+    EXPECT_TRUE(form->notes->hasFocus());
+    EXPECT_EQ(form->notes->toPlainText(), "a\n");
+
+    // A focused button is pressed by Enter.
+    form->button->setFocus();
+    QTest::keyClick(form->button, Qt::Key_Return);
+    EXPECT_EQ(form->log, QStringList({"leave", "click"}));
+    EXPECT_TRUE(form->button->hasFocus());
+}
+
+TEST_F(FormBaseTest, ControlSetToKeepEnterKeepsTheFocus) {
+    FieldsForm* form = showFields();
+    FormBase::setEnterMovesFocus(form->first, false);
+    QTest::keyClick(form->first, Qt::Key_Return);
+    EXPECT_TRUE(form->first->hasFocus());
+    // Enter with a modifier is not the next-field key.
+    FormBase::setEnterMovesFocus(form->first, true);
+    QTest::keyClick(form->first, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(form->first->hasFocus());
+}
+
+TEST_F(FormBaseTest, TextBoxSelectsItsWholeTextOnEntry) {
+    FieldsForm* form = showFields();
+    form->second->setText("Banco do Brasil");
+    const struct {
+        const char* how;
+        std::function<void()> enter;
+    } ways[] = {
+        {"Tab", [&] { QTest::keyClick(form->first, Qt::Key_Tab); }},
+        {"Enter", [&] { QTest::keyClick(form->first, Qt::Key_Return); }},
+        {"the program", [&] { form->second->setFocus(); }},
+        {"a mouse click", [&] { QTest::mouseClick(form->second, Qt::LeftButton, {}, QPoint(30, 10)); }},
+    };
+    for (const auto& way : ways) {
+        form->first->setFocus();
+        form->second->deselect();
+        way.enter();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form->second->hasFocus()) << way.how;
+        EXPECT_EQ(form->second->selectedText(), "Banco do Brasil") << way.how;
+    }
+
+    FormBase::setSelectAllOnEntry(form->second, false);
+    form->first->setFocus();
+    form->second->deselect();
+    QTest::mouseClick(form->second, Qt::LeftButton, {}, QPoint(30, 10));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->second->hasFocus());
+    EXPECT_EQ(form->second->selectedText(), "");
+}
+
+TEST_F(FormBaseTest, LengthLimitCutsProgramTextAndRefusesTyping) {
+    FieldsForm* form = showFields();
+    form->first->setMaxLength(3);
+    form->first->setText("12345");
+    EXPECT_EQ(form->first->text(), "123");
+    form->first->setCursorPosition(3);
+    QTest::keyClicks(form->first, "45");
+    EXPECT_EQ(form->first->text(), "123");
+    form->first->clear();
+    QTest::keyClicks(form->first, "abcd");
+    EXPECT_EQ(form->first->text(), "abc");
+}
+
+TEST_F(FormBaseTest, AccessKeyTakesTheFocusBeforeTheButtonActs) {
+    const struct {
+        bool refuseLeaving;
+        QStringList log;
+    } cases[] = {
+        {false, {"leave", "click"}},
+        {true, {"leave"}},
+    };
+    for (const auto& c : cases) {
+        FieldsForm* form = showFields();
+        form->refuseLeaving = c.refuseLeaving;
+        QTest::keyClick(form->first, Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(form->log, c.log) << "refusing " << c.refuseLeaving;
+        QWidget* focused = c.refuseLeaving ? static_cast<QWidget*>(form->first) : form->button;
+        EXPECT_EQ(QApplication::focusWidget(), focused) << "refusing " << c.refuseLeaving;
+        Forms::endAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(FormBaseTest, AccessKeyOfACheckBoxTicksIt) {
+    FieldsForm* form = showFields();
+    auto* box = new QCheckBox("&Incluir", form);
+    box->show();
+    QTest::keyClick(form->first, Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(form->log, QStringList({"leave"}));
+}
+
+} // namespace
