@@ -1,0 +1,114 @@
+#include "foundation/WordsAndDates.h"
+
+#include "foundation/Globals.h"
+#include "kx4132/Kx4132.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString kWordsFile = QStringLiteral("Extenso.ret");
+
+// The driver names the file its own way; the folder may hold it under another case.
+QStringList wordsFiles(const QDir& folder) {
+    QStringList found;
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : entries)
+        if (name.compare(kWordsFile, Qt::CaseInsensitive) == 0) found << folder.filePath(name);
+    return found;
+}
+
+QByteArray readWordsFile(const QDir& folder) {
+    for (const QString& path : wordsFiles(folder)) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) return f.readAll();
+    }
+    return QByteArray();
+}
+
+// The number held by the leading digits of a text, 0 when it starts otherwise.
+int leadingDigits(const QString& text) {
+    int value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9') break;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+void ValorPorExtenso(const QString& valor) {
+    const QString trimmed = platform::trimBlanks(valor);
+    const std::optional<qint64> cents = platform::parseAmountCents(trimmed);
+    ValorExtenso = cents ? platform::formatCents(*cents, QStringLiteral("####0.00")) : trimmed;
+
+    // An old file must never stand in for the words of this amount.
+    const QDir folder = QDir::current();
+    for (const QString& stale : wordsFiles(folder))
+        QFile::remove(stale);
+
+    const qint16 answer = kx4132::driver().MontaValor(platform::toCp1252(ValorExtenso),
+                                                      QByteArrayLiteral("real"), QByteArrayLiteral("reais"));
+    if (answer == 1) {
+        MsgBox(QStringLiteral("ERRO NOS VALORES PASSADOS"), platform::vbOKOnly);
+        return;
+    }
+    const QString words = platform::trimBlanks(platform::fromCp1252(readWordsFile(folder)));
+    if (answer == 2 || words.isEmpty()) {
+        MsgBox(QStringLiteral("Nao foi Possível Abrir o Arquivo"), platform::vbOKOnly);
+        return;
+    }
+    ValorExtenso = words;
+}
+
+void MesPorExtenso(const QString& mes) {
+    static const QStringList kNames{
+        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro"),
+    };
+    for (int m = 1; m <= 12; ++m)
+        if (mes == QString::number(m)) {
+            NomeMes = kNames[m - 1];
+            return;
+        }
+    NomeMes = QStringLiteral("ERRO");
+}
+
+bool ValidaData(const QString& data) {
+    const int dia = leadingDigits(platform::mid(data, 1, 2));
+    const int mes = leadingDigits(platform::mid(data, 3, 2));
+    const int ano = leadingDigits(platform::mid(data, 5, 4));
+    if (dia < 1) return false;
+    switch (mes) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+        return dia <= 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return dia <= 30;
+    case 2:
+        // No century rule: 1900 and 2100 count as leap years, as they always have here.
+        return dia <= (ano % 4 == 0 ? 29 : 28);
+    default:
+        return false;
+    }
+}
+
+void CarregaDataAtual() {
+    DataAtual = platform::today().toString(QStringLiteral("ddMMyy"));
+    MesAnoAtual = platform::mid(DataAtual, 3, 4);
+}
