@@ -1,0 +1,209 @@
+#include "platform/ProfileIni.h"
+
+#include "platform/AppFolder.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+
+namespace platform {
+
+namespace {
+
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+
+// One line of the file as it stands: its text and its own line end ("\r\n", "\n" or
+// none for a last line without one), so untouched lines go back byte for byte.
+struct Line {
+    QByteArray text;
+    QByteArray end;
+};
+
+QList<Line> splitLines(const QByteArray& bytes) {
+    QList<Line> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype lf = bytes.indexOf('\n', start);
+        if (lf < 0) {
+            lines.append({bytes.mid(start), QByteArray()});
+            break;
+        }
+        qsizetype textEnd = lf;
+        if (textEnd > start && bytes[textEnd - 1] == '\r') --textEnd;
+        lines.append({bytes.mid(start, textEnd - start), bytes.mid(textEnd, lf + 1 - textEnd)});
+        start = lf + 1;
+    }
+    return lines;
+}
+
+QByteArray joinLines(const QList<Line>& lines) {
+    QByteArray bytes;
+    for (const Line& line : lines)
+        bytes += line.text + line.end;
+    return bytes;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+QByteArray trimmedBlanks(const QByteArray& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString trimmedName(const QString& name) {
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && (name[begin] == u' ' || name[begin] == u'\t'))
+        ++begin;
+    while (end > begin && (name[end - 1] == u' ' || name[end - 1] == u'\t'))
+        --end;
+    return name.mid(begin, end - begin);
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    QByteArray name;  // section or key name, trimmed
+    QByteArray value; // key value, trimmed
+};
+
+ParsedLine parseLine(const QByteArray& text) {
+    const QByteArray line = trimmedBlanks(text);
+    if (line.startsWith('[')) {
+        // A bracket line always opens a section, so keys never slip into the one before.
+        const qsizetype close = line.indexOf(']');
+        return {LineKind::Section, trimmedBlanks(line.mid(1, close < 0 ? -1 : close - 1)), QByteArray()};
+    }
+    if (line.startsWith(';')) return {};
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0) return {};
+    return {LineKind::Key, trimmedBlanks(line.left(eq)), trimmedBlanks(line.mid(eq + 1))};
+}
+
+// Names compare as Windows does, without regard to case, accented letters included.
+bool sameName(const QByteArray& stored, const QString& wanted) {
+    return fromCp1252(stored).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// Where a key stands in the file: the first section of that name, the first key of
+// that name inside it, and the last key line of the section (new keys go after it).
+struct Location {
+    qsizetype section = -1;
+    qsizetype key = -1;
+    qsizetype lastKey = -1;
+    QByteArray keySpelling;
+    QByteArray value;
+};
+
+Location locate(const QList<Line>& lines, const QString& section, const QString& key) {
+    Location at;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ParsedLine parsed = parseLine(lines[i].text);
+        if (parsed.kind == LineKind::Section) {
+            if (at.section >= 0) break;
+            if (sameName(parsed.name, section)) at.section = i;
+        } else if (parsed.kind == LineKind::Key && at.section >= 0) {
+            at.lastKey = i;
+            if (at.key < 0 && sameName(parsed.name, key)) {
+                at.key = i;
+                at.keySpelling = parsed.name;
+                at.value = parsed.value;
+            }
+        }
+    }
+    return at;
+}
+
+// The name as it will stand in the file, characters outside the code page shown as "?".
+QString fileName(const QString& name) {
+    return fromCp1252(toCp1252(trimmedName(name)));
+}
+
+bool readLines(const QString& path, QList<Line>* lines) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    *lines = splitLines(file.readAll());
+    return true;
+}
+
+} // namespace
+
+bool isValidProfileName(const QString& name) {
+    const QString trimmed = trimmedName(name);
+    if (trimmed.isEmpty() || trimmed.startsWith(u';')) return false;
+    for (QChar c : trimmed)
+        if (c == u'=' || c == u'[' || c == u']' || c == u'\r' || c == u'\n') return false;
+    return true;
+}
+
+QString readProfileString(const QString& path, const QString& section, const QString& key,
+                          const QString& defaultValue) {
+    if (!isValidProfileName(section) || !isValidProfileName(key)) return defaultValue;
+    const QFileInfo info(path);
+    QList<Line> lines;
+    if (!readLines(findFileNoCase(info.path(), info.fileName()), &lines)) return defaultValue;
+    const Location at = locate(lines, fileName(section), fileName(key));
+    return at.key < 0 ? defaultValue : fromCp1252(at.value);
+}
+
+bool writeProfileString(const QString& path, const QString& section, const QString& key,
+                        const QString& value) {
+    if (!isValidProfileName(section) || !isValidProfileName(key)) return false;
+    const QFileInfo given(path);
+    const QFileInfo info(findFileNoCase(given.path(), given.fileName()));
+    if (!info.dir().exists()) return false;
+
+    QList<Line> lines;
+    if (info.exists()) {
+        // The owner-write bit stands for the Windows read-only attribute; root would
+        // otherwise be allowed to replace a file the operator protected.
+        if (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner)) return false;
+        if (!readLines(info.filePath(), &lines)) return false;
+    }
+
+    QString stored = value;
+    stored.remove(u'\r');
+    stored.remove(u'\n');
+    const QByteArray storedBytes = toCp1252(stored);
+    const QString sectionName = fileName(section);
+    const QString keyName = fileName(key);
+
+    const Location at = locate(lines, sectionName, keyName);
+    if (at.key >= 0) {
+        lines[at.key].text = at.keySpelling + '=' + storedBytes;
+    } else {
+        const QByteArray keyLine = toCp1252(keyName) + '=' + storedBytes;
+        if (at.section >= 0) {
+            const qsizetype after = at.lastKey >= 0 ? at.lastKey : at.section;
+            if (lines[after].end.isEmpty()) lines[after].end = kCrLf;
+            lines.insert(after + 1, {keyLine, kCrLf});
+        } else {
+            if (!lines.isEmpty() && lines.last().end.isEmpty()) lines.last().end = kCrLf;
+            lines.append({'[' + toCp1252(sectionName) + ']', kCrLf});
+            lines.append({keyLine, kCrLf});
+        }
+    }
+
+    // Written beside the file and renamed over it: a crash leaves the old settings whole.
+    QSaveFile file(info.filePath());
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = joinLines(lines);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace platform
