@@ -1,0 +1,704 @@
+#include "kx4132/EmulatedKx41.h"
+
+#include "kx4132/Extenso.h"
+#include "platform/AppFolder.h"
+#include "platform/Text.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <utility>
+
+namespace kx4132 {
+
+namespace {
+
+const QString kMemoryFile = QStringLiteral("memoria.ini");
+const QString kPaperFolder = QStringLiteral("papel");
+const QString kLogFile = QStringLiteral("diario.log");
+
+QString hexEscape(int code) {
+    return QStringLiteral("\\x") + QString::number(code, 16).rightJustified(2, u'0').toUpper();
+}
+
+// Control characters, the backslash and any of extra as \xNN, so that a value
+// stays on one line and its separators stay unambiguous.
+QString escapeText(const QString& text, const QString& extra = QString()) {
+    QString out;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || c == u'\\' || extra.contains(c))
+            out += hexEscape(u);
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescapeText(const QString& text) {
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 3 < text.size() && text[i + 1] == u'x') {
+            bool ok = false;
+            const int code = text.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 3;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// An argument as the diary shows it: printable bytes as the printer reads them
+// (code page 850), the rest as \xNN. Commands show every byte above 127 as \xNN.
+QString logArg(const QByteArray& bytes, bool command = false) {
+    QString out = QStringLiteral("\"");
+    for (char b : bytes) {
+        const unsigned char u = static_cast<unsigned char>(b);
+        if (u < 0x20 || u == 0x7F || u == '"' || u == '\\' || (command && u >= 0x80))
+            out += hexEscape(u);
+        else
+            out += platform::fromCp850(QByteArray(1, b));
+    }
+    return out + u'"';
+}
+
+// Bank codes are numbers of up to three digits, kept as three ("1" is "001").
+std::optional<QString> bankCode(const QByteArray& code) {
+    const QString t = QString::fromLatin1(code).trimmed();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    if (!digits.match(t).hasMatch()) return std::nullopt;
+    return t.rightJustified(3, u'0');
+}
+
+// Thirteen three-digit positions joined by ",": L1..L5, C1..C8.
+std::optional<QList<int>> layoutPositions(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^[0-9]{3}(,[0-9]{3}){12}$"));
+    if (!form.match(text).hasMatch()) return std::nullopt;
+    QList<int> positions;
+    for (const QString& p : text.split(u','))
+        positions << p.toInt();
+    return positions;
+}
+
+// The date of a check: dd/mm/yy or dd/mm/yyyy, or the same as digits alone.
+std::optional<QDate> checkDate(const QString& text) {
+    static const QRegularExpression slashed(
+        QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{2}|[0-9]{4})$"));
+    static const QRegularExpression plain(QStringLiteral("^([0-9]{2})([0-9]{2})([0-9]{2}|[0-9]{4})$"));
+    const QString t = text.trimmed();
+    QRegularExpressionMatch m = slashed.match(t);
+    if (!m.hasMatch()) m = plain.match(t);
+    if (!m.hasMatch()) return std::nullopt;
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2) year = platform::expandTwoDigitYear(year);
+    const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+QString monthName(int month) {
+    static const QStringList names = {
+        QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro"),
+    };
+    return names.value(month - 1);
+}
+
+int lineWidth(int mode) {
+    switch (mode) {
+    case 1:
+        return 136;
+    case 2:
+        return 96;
+    default:
+        return 80;
+    }
+}
+
+// The two lines of words of a check: the first from its column to the edge, cut
+// at a word, the rest on the second; each filled up to the edge with "*".
+std::optional<std::pair<QString, QString>> wordsLines(const QString& words, int firstColumn,
+                                                      int secondColumn) {
+    const int room1 = EmulatedKx41::kFaceColumns + 1 - firstColumn;
+    const int room2 = EmulatedKx41::kFaceColumns + 1 - secondColumn;
+    const QStringList tokens = words.split(u' ', Qt::SkipEmptyParts);
+    QString first;
+    int used = 0;
+    for (; used < tokens.size(); ++used) {
+        const QString next = first.isEmpty() ? tokens[used] : first + u' ' + tokens[used];
+        if (next.size() > room1) break;
+        first = next;
+    }
+    const QString second = tokens.mid(used).join(u' ');
+    if (second.size() > std::max(room2, 0)) return std::nullopt;
+    auto filled = [](const QString& text, int room) {
+        return room > text.size() ? text + QString(room - text.size(), u'*') : text;
+    };
+    return std::make_pair(filled(first, room1), filled(second, room2));
+}
+
+} // namespace
+
+EmulatedKx41::EmulatedKx41(const QString& folder) : m_folder(QDir::cleanPath(folder)) {
+    const QString env = qEnvironmentVariable("KX4132_FALHA");
+    setFailing(env.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts));
+    loadMemory();
+}
+
+EmulatedKx41::~EmulatedKx41() {
+    // Paper that was being printed comes out when the printer goes away.
+    if (m_held) {
+        QString name;
+        printDocument(*m_held, &name);
+    }
+}
+
+QString EmulatedKx41::memoryPath() const {
+    return m_folder + u'/' + kMemoryFile;
+}
+QString EmulatedKx41::paperFolder() const {
+    return m_folder + u'/' + kPaperFolder;
+}
+QString EmulatedKx41::logPath() const {
+    return m_folder + u'/' + kLogFile;
+}
+
+bool EmulatedKx41::ensureFolder() const {
+    return QDir().mkpath(paperFolder());
+}
+
+void EmulatedKx41::setFailing(const QStringList& operations) {
+    m_failing.clear();
+    for (const QString& op : operations)
+        if (!op.trimmed().isEmpty()) m_failing << op.trimmed();
+}
+
+QStringList EmulatedKx41::failing() const {
+    return m_failing;
+}
+
+std::optional<qint16> EmulatedKx41::forcedAnswer(const QString& operation) const {
+    for (const QString& entry : m_failing) {
+        const int eq = entry.indexOf(u'=');
+        const QString name = eq < 0 ? entry : entry.left(eq).trimmed();
+        if (name.compare(operation, Qt::CaseInsensitive) != 0) continue;
+        if (eq >= 0) {
+            bool ok = false;
+            const int answer = entry.mid(eq + 1).trimmed().toInt(&ok);
+            if (ok) return qint16(answer);
+        }
+        return operation == u"MontaValor" ? qint16(1) : qint16(0);
+    }
+    return std::nullopt;
+}
+
+qint16 EmulatedKx41::logged(const QString& call, qint16 answer, const QString& note) {
+    if (!QDir().mkpath(m_folder)) return answer;
+    QFile log(logPath());
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u' ' +
+                       call + QStringLiteral(" = ") + QString::number(answer);
+        if (!note.isEmpty()) line += QStringLiteral(" ; ") + note;
+        log.write((line + u'\n').toUtf8());
+    }
+    return answer;
+}
+
+// ---------------------------------------------------------------- memory
+
+void EmulatedKx41::loadMemory() {
+    QFile file(memoryPath());
+    if (!file.open(QIODevice::ReadOnly)) return;
+    Memory memory;
+    QString section;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';')) continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2);
+            continue;
+        }
+        const int eq = line.indexOf(u'=');
+        if (eq < 0) continue;
+        const QString key = line.left(eq);
+        const QString raw = line.mid(eq + 1);
+        const QString value = unescapeText(raw);
+        if (section == u"Moeda" && key == u"Singular" && !value.isEmpty())
+            memory.singular = value;
+        else if (section == u"Moeda" && key == u"Plural" && !value.isEmpty())
+            memory.plural = value;
+        else if (section == u"Data" && key == u"Formato" && (value == u"1" || value == u"2" || value == u"4"))
+            memory.dateDigits = value.toInt();
+        else if (section == u"Bancos" && layoutPositions(value))
+            memory.banks.insert(key, value);
+        else if (section == u"Favorecidos")
+            memory.payees.insert(key, value);
+        else if (section == u"Relatorio") {
+            const QStringList f = raw.split(u'|');
+            if (f.size() == 6)
+                memory.report.append({unescapeText(f[0]), unescapeText(f[1]), unescapeText(f[2]),
+                                      unescapeText(f[3]), unescapeText(f[4]), unescapeText(f[5])});
+        }
+    }
+    m_memory = memory;
+}
+
+bool EmulatedKx41::saveMemory(const Memory& memory) {
+    if (!QDir().mkpath(m_folder)) return false;
+    QString text = QStringLiteral("; Memória da impressora KX41\n[Moeda]\n");
+    text += QStringLiteral("Singular=") + escapeText(memory.singular) + u'\n';
+    text += QStringLiteral("Plural=") + escapeText(memory.plural) + u'\n';
+    text += QStringLiteral("[Data]\n");
+    if (memory.dateDigits) text += QStringLiteral("Formato=") + QString::number(memory.dateDigits) + u'\n';
+    text += QStringLiteral("[Bancos]\n");
+    for (auto it = memory.banks.cbegin(); it != memory.banks.cend(); ++it)
+        text += it.key() + u'=' + it.value() + u'\n';
+    text += QStringLiteral("[Favorecidos]\n");
+    for (auto it = memory.payees.cbegin(); it != memory.payees.cend(); ++it)
+        text += it.key() + u'=' + escapeText(it.value()) + u'\n';
+    text += QStringLiteral("[Relatorio]\n");
+    int n = 0;
+    for (const ReportEntry& e : memory.report) {
+        const QStringList fields = {e.paper, e.bank, e.amount, e.payee, e.city, e.date};
+        QStringList escaped;
+        for (const QString& f : fields)
+            escaped << escapeText(f, QStringLiteral("|="));
+        text += QString::number(++n) + u'=' + escaped.join(u'|') + u'\n';
+    }
+    QSaveFile file(memoryPath());
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(text.toUtf8());
+    if (!file.commit()) return false;
+    m_memory = memory;
+    return true;
+}
+
+QString EmulatedKx41::bankLayout(const QByteArray& code) const {
+    const auto key = bankCode(code);
+    return key ? m_memory.banks.value(*key) : QString();
+}
+
+QString EmulatedKx41::payee(const QString& slot) const {
+    return m_memory.payees.value(slot);
+}
+
+QStringList EmulatedKx41::payeeSlots() const {
+    return m_memory.payees.keys();
+}
+
+QStringList EmulatedKx41::reportEntries() const {
+    QStringList out;
+    for (const ReportEntry& e : m_memory.report)
+        out << QStringList{e.paper, e.bank, e.amount, e.payee, e.city, e.date}.join(QStringLiteral(" | "));
+    return out;
+}
+
+// ---------------------------------------------------------------- paper
+
+bool EmulatedKx41::writePaper(const QString& kind, const QStringList& lines, QString* fileName) {
+    if (!ensureFolder()) return false;
+    // Numbered after what is already there, so a new printer goes on from the last sheet.
+    int last = 0;
+    static const QRegularExpression numbered(QStringLiteral("^([0-9]{6})-"));
+    for (const QString& entry : QDir(paperFolder()).entryList(QDir::Files)) {
+        const auto m = numbered.match(entry);
+        if (m.hasMatch()) last = std::max(last, m.captured(1).toInt());
+    }
+    const QString name = QStringLiteral("%1-%2.txt").arg(last + 1, 6, 10, QLatin1Char('0')).arg(kind);
+    QString text;
+    for (const QString& line : lines)
+        text += platform::rtrimBlanks(line) + u'\n';
+    QSaveFile file(paperFolder() + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(text.toUtf8());
+    if (!file.commit()) return false;
+    *fileName = name;
+    return true;
+}
+
+bool EmulatedKx41::printDocument(const Document& doc, QString* fileName) {
+    QStringList lines = doc.lines;
+    if (!platform::rtrimBlanks(doc.current).isEmpty()) lines << doc.current;
+    if (lines.isEmpty()) {
+        fileName->clear();
+        return true; // nothing reached the paper
+    }
+    return writePaper(QStringLiteral("texto"), lines, fileName);
+}
+
+void EmulatedKx41::feed(Document& doc, const QByteArray& bytes, QStringList& notes) {
+    const int width = lineWidth(m_mode);
+    auto endLine = [&doc] {
+        doc.lines << doc.current;
+        doc.current.clear();
+        doc.column = 0;
+    };
+    for (int i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x1B) {
+            if (i + 1 >= bytes.size()) break;
+            const unsigned char op = static_cast<unsigned char>(bytes[++i]);
+            if (op == '@') {
+                m_inverted = false;
+                notes << QStringLiteral("ESC @: impressora reiniciada");
+            } else if (op == 'I') {
+                m_inverted = !m_inverted;
+                notes << (m_inverted ? QStringLiteral("ESC I: impressão invertida ligada")
+                                     : QStringLiteral("ESC I: impressão invertida desligada"));
+            } else if (op == 0xAF) {
+                // A configuration command runs up to its CR; it prints nothing.
+                while (i + 1 < bytes.size() && bytes[i + 1] != '\r')
+                    ++i;
+                if (i + 1 < bytes.size()) ++i;
+                notes << QStringLiteral("comando ESC \\xAF no texto ignorado");
+            } else {
+                notes << QStringLiteral("ESC %1 ignorado").arg(hexEscape(op));
+            }
+            continue;
+        }
+        if (b == '\n') {
+            endLine();
+            continue;
+        }
+        if (b == '\r') {
+            doc.column = 0;
+            continue;
+        }
+        if (b < 0x20 || b == 0x7F) continue;
+        if (doc.column >= width) endLine();
+        const QChar glyph = platform::fromCp850(QByteArray(1, char(b)))[0];
+        // After a lone CR the head prints over the line: a blank leaves what is there.
+        if (doc.column < doc.current.size()) {
+            if (glyph != u' ') doc.current[doc.column] = glyph;
+        } else {
+            doc.current += glyph;
+        }
+        ++doc.column;
+    }
+}
+
+// ---------------------------------------------------------------- operations
+
+qint16 EmulatedKx41::IniciaPorta(const QByteArray& porta) {
+    const QString call = QStringLiteral("IniciaPorta(%1)").arg(logArg(porta));
+    if (const auto forced = forcedAnswer(QStringLiteral("IniciaPorta")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    static const QRegularExpression ports(QStringLiteral("^COM[1-4]$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!ports.match(QString::fromLatin1(porta)).hasMatch())
+        return logged(call, 0, QStringLiteral("porta desconhecida"));
+    m_portOpen = true;
+    return logged(call, 1);
+}
+
+qint16 EmulatedKx41::FechaPorta() {
+    const QString call = QStringLiteral("FechaPorta()");
+    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
+    m_portOpen = false;
+    if (const auto forced = forcedAnswer(QStringLiteral("FechaPorta"))) {
+        // The link broke off: a document still held never reaches the paper.
+        const bool lost = m_held.has_value();
+        m_held.reset();
+        return logged(call, *forced,
+                      lost ? QStringLiteral("falha pedida; documento retido perdido")
+                           : QStringLiteral("falha pedida"));
+    }
+    QString note;
+    if (m_held) {
+        QString name;
+        const bool ok = printDocument(*m_held, &name);
+        m_held.reset();
+        if (!ok) return logged(call, 0, QStringLiteral("documento retido não pôde ser gravado"));
+        if (!name.isEmpty()) note = QStringLiteral("documento retido impresso em ") + name;
+    }
+    return logged(call, 1, note);
+}
+
+qint16 EmulatedKx41::TravaDoc(qint16 trava) {
+    const QString call = QStringLiteral("TravaDoc(%1)").arg(trava);
+    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
+    if (const auto forced = forcedAnswer(QStringLiteral("TravaDoc")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (trava == 1) {
+        if (!m_held) m_held = Document();
+        return logged(call, 1);
+    }
+    if (trava != 0) return logged(call, 0, QStringLiteral("valor desconhecido"));
+    if (!m_held) return logged(call, 1, QStringLiteral("nenhum documento retido"));
+    QString name;
+    const bool ok = printDocument(*m_held, &name);
+    m_held.reset();
+    if (!ok) return logged(call, 0, QStringLiteral("papel não pôde ser gravado"));
+    return logged(call, 1,
+                  name.isEmpty() ? QStringLiteral("documento vazio") : QStringLiteral("impresso em ") + name);
+}
+
+qint16 EmulatedKx41::FormataTX(const QByteArray& texto, qint16 modo, qint16 a, qint16 b, qint16 flag,
+                               qint16 c) {
+    const QString call = QStringLiteral("FormataTX(%1, %2, %3, %4, %5, %6)")
+                             .arg(logArg(texto))
+                             .arg(modo)
+                             .arg(a)
+                             .arg(b)
+                             .arg(flag)
+                             .arg(c);
+    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
+    if (const auto forced = forcedAnswer(QStringLiteral("FormataTX")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (modo < 1 || modo > 3) return logged(call, 0, QStringLiteral("modo desconhecido"));
+    m_mode = modo;
+    QStringList notes;
+    if (m_held) {
+        feed(*m_held, texto, notes);
+        return logged(call, 1, notes.join(QStringLiteral("; ")));
+    }
+    Document doc;
+    feed(doc, texto, notes);
+    QString name;
+    if (!printDocument(doc, &name)) return logged(call, 0, QStringLiteral("papel não pôde ser gravado"));
+    if (!name.isEmpty()) notes << QStringLiteral("impresso em ") + name;
+    return logged(call, 1, notes.join(QStringLiteral("; ")));
+}
+
+qint16 EmulatedKx41::NorvalisTX(const QByteArray& comando) {
+    const QString call = QStringLiteral("NorvalisTX(%1)").arg(logArg(comando));
+    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
+    if (const auto forced = forcedAnswer(QStringLiteral("NorvalisTX")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    QStringList notes;
+    if (m_held) {
+        feed(*m_held, comando, notes);
+        return logged(call, 1, notes.join(QStringLiteral("; ")));
+    }
+    Document doc;
+    feed(doc, comando, notes);
+    QString name;
+    if (!printDocument(doc, &name)) return logged(call, 0, QStringLiteral("papel não pôde ser gravado"));
+    if (!name.isEmpty()) notes << QStringLiteral("impresso em ") + name;
+    return logged(call, 1, notes.join(QStringLiteral("; ")));
+}
+
+qint16 EmulatedKx41::ComandoTX(const QByteArray& comando, qint16 tamanho) {
+    const QString call = QStringLiteral("ComandoTX(%1, %2)").arg(logArg(comando, true)).arg(tamanho);
+    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
+    if (const auto forced = forcedAnswer(QStringLiteral("ComandoTX")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (tamanho < 0 || tamanho > comando.size())
+        return logged(call, 0, QStringLiteral("tamanho maior que o comando"));
+    const QByteArray bytes = comando.left(tamanho);
+    const bool dateFormat = bytes.size() == 5 && bytes[0] == '\x1B' && bytes[1] == '\xAF' &&
+                            bytes[2] == 'D' && (bytes[3] == '1' || bytes[3] == '2' || bytes[3] == '4') &&
+                            bytes[4] == '\r';
+    if (!dateFormat) return logged(call, 1, QStringLiteral("comando ignorado"));
+    Memory memory = m_memory;
+    memory.dateDigits = bytes[3] - '0';
+    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+    return logged(call, 1, QStringLiteral("ano com %1 dígito(s)").arg(memory.dateDigits));
+}
+
+qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& valor,
+                                   const QByteArray& favorecido, const QByteArray& cidade,
+                                   const QByteArray& data, const QByteArray& sexto) {
+    const QString call = QStringLiteral("ImprimeCheque(%1, %2, %3, %4, %5, %6)")
+                             .arg(logArg(banco), logArg(valor), logArg(favorecido), logArg(cidade),
+                                  logArg(data), logArg(sexto));
+    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
+    if (const auto forced = forcedAnswer(QStringLiteral("ImprimeCheque")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+
+    const auto code = bankCode(banco);
+    if (!code) return logged(call, 0, QStringLiteral("banco inválido"));
+    const auto cents = platform::parseAmountCents(QString::fromLatin1(valor));
+    if (!cents || *cents < 0 || *cents > kMaxAmountCents)
+        return logged(call, 0, QStringLiteral("valor ilegível"));
+    const auto date = checkDate(QString::fromLatin1(data));
+    if (!date) return logged(call, 0, QStringLiteral("data ilegível"));
+
+    const bool factory = !m_memory.banks.contains(*code);
+    const QString layoutText = factory ? QString::fromLatin1(kFactoryLayout) : m_memory.banks.value(*code);
+    const QList<int> p = *layoutPositions(layoutText);
+    const int L1 = p[0], L2 = p[1], L3 = p[2], L4 = p[3], L5 = p[4];
+    const int C1 = p[5], C2 = p[6], C3 = p[7], C4 = p[8], C5 = p[9], C6 = p[10], C7 = p[11], C8 = p[12];
+
+    const QString words = amountInWords(*cents, m_memory.singular, m_memory.plural);
+    const auto wordLines = wordsLines(words, C2, C3);
+    if (!wordLines) return logged(call, 0, QStringLiteral("extenso não cabe em duas linhas"));
+
+    QStringList face(kFaceLines, QString(kFaceColumns, u' '));
+    // Whatever falls outside the 120 x 22 page is cut.
+    auto put = [&face](int line, int column, const QString& text) {
+        if (line < 1 || line > kFaceLines) return;
+        for (int k = 0; k < text.size(); ++k) {
+            const int c = column + k;
+            if (c >= 1 && c <= kFaceColumns) face[line - 1][c - 1] = text[k];
+        }
+    };
+    QString year = QString::number(date->year());
+    const int digits = m_memory.dateDigits ? m_memory.dateDigits : 4;
+    year = year.right(digits);
+
+    const QString amount = platform::formatCents(*cents, QStringLiteral("###,##0.00"));
+    const QString payee = platform::fromCp850(favorecido);
+    const QString city = platform::fromCp850(cidade);
+    put(L1, C1, amount);
+    put(L2, C2, wordLines->first);
+    put(L3, C3, wordLines->second);
+    put(L4, C4, payee);
+    put(L5, C5, city);
+    put(L5, C5 + C6, QStringLiteral("%1").arg(date->day(), 2, 10, QLatin1Char('0')));
+    put(L5, C5 + C7, monthName(date->month()));
+    put(L5, C5 + C8, year);
+    for (const ExtraField& f : std::as_const(m_extraFields))
+        put(f.line, f.column, platform::fromCp850(f.text));
+
+    QString name;
+    if (!writePaper(QStringLiteral("cheque"), face, &name))
+        return logged(call, 0, QStringLiteral("papel não pôde ser gravado"));
+    Memory memory = m_memory;
+    memory.report.append({name, *code, amount, payee, city, date->toString(QStringLiteral("dd/MM/yyyy"))});
+    if (!saveMemory(memory)) {
+        QFile::remove(paperFolder() + u'/' + name);
+        return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+    }
+    m_extraFields.clear();
+    return logged(call, 1,
+                  QStringLiteral("impresso em %1%2")
+                      .arg(name, factory ? QStringLiteral(" com o layout de fábrica") : QString()));
+}
+
+qint16 EmulatedKx41::ImprimeCampoX(qint16 campo, qint16 linha, qint16 coluna, const QByteArray& texto) {
+    const QString call =
+        QStringLiteral("ImprimeCampoX(%1, %2, %3, %4)").arg(campo).arg(linha).arg(coluna).arg(logArg(texto));
+    if (const auto forced = forcedAnswer(QStringLiteral("ImprimeCampoX")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (campo < 1 || campo > 3) return logged(call, 0, QStringLiteral("campo desconhecido"));
+    m_extraFields.insert(campo, {linha, coluna, texto});
+    return logged(call, 1);
+}
+
+qint16 EmulatedKx41::IncluiBanco(const QByteArray& banco, const QByteArray& posicoes) {
+    const QString call = QStringLiteral("IncluiBanco(%1, %2)").arg(logArg(banco), logArg(posicoes));
+    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
+    if (const auto forced = forcedAnswer(QStringLiteral("IncluiBanco")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    const auto code = bankCode(banco);
+    if (!code) return logged(call, 0, QStringLiteral("banco inválido"));
+    const QString layout = QString::fromLatin1(posicoes);
+    if (!layoutPositions(layout)) return logged(call, 0, QStringLiteral("posições inválidas"));
+    Memory memory = m_memory;
+    memory.banks.insert(*code, layout);
+    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+    return logged(call, 1);
+}
+
+qint16 EmulatedKx41::IncluiFavorecido(const QByteArray& slot, const QByteArray& nome) {
+    const QString call = QStringLiteral("IncluiFavorecido(%1, %2)").arg(logArg(slot), logArg(nome));
+    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
+    if (const auto forced = forcedAnswer(QStringLiteral("IncluiFavorecido")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
+    if (!twoDigits.match(QString::fromLatin1(slot)).hasMatch())
+        return logged(call, 0, QStringLiteral("posição inválida"));
+    if (nome.trimmed().isEmpty()) return logged(call, 0, QStringLiteral("nome vazio"));
+    Memory memory = m_memory;
+    memory.payees.insert(QString::fromLatin1(slot), platform::fromCp850(nome));
+    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+    return logged(call, 1);
+}
+
+qint16 EmulatedKx41::ExcluiFavorecido(const QByteArray& slot) {
+    const QString call = QStringLiteral("ExcluiFavorecido(%1)").arg(logArg(slot));
+    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
+    if (const auto forced = forcedAnswer(QStringLiteral("ExcluiFavorecido")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
+    const QString key = QString::fromLatin1(slot);
+    Memory memory = m_memory;
+    if (key == u"*")
+        memory.payees.clear();
+    else if (twoDigits.match(key).hasMatch())
+        memory.payees.remove(key);
+    else
+        return logged(call, 0, QStringLiteral("posição inválida"));
+    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+    return logged(call, 1);
+}
+
+qint16 EmulatedKx41::CancelaRel(const QByteArray& qual) {
+    const QString call = QStringLiteral("CancelaRel(%1)").arg(logArg(qual));
+    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
+    if (const auto forced = forcedAnswer(QStringLiteral("CancelaRel")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    Memory memory = m_memory;
+    if (qual == "*") {
+        memory.report.clear();
+    } else if (qual == "U" || qual == "u") {
+        if (memory.report.isEmpty()) return logged(call, 0, QStringLiteral("relatório vazio"));
+        memory.report.removeLast();
+    } else {
+        return logged(call, 0, QStringLiteral("opção desconhecida"));
+    }
+    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+    return logged(call, 1);
+}
+
+qint16 EmulatedKx41::AlteraMoeda(const QByteArray& singular, const QByteArray& plural) {
+    const QString call = QStringLiteral("AlteraMoeda(%1, %2)").arg(logArg(singular), logArg(plural));
+    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
+    if (const auto forced = forcedAnswer(QStringLiteral("AlteraMoeda")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    // An empty name would leave the amount in words without its currency.
+    if (singular.trimmed().isEmpty() || plural.trimmed().isEmpty())
+        return logged(call, 0, QStringLiteral("nome de moeda vazio"));
+    Memory memory = m_memory;
+    memory.singular = platform::fromCp850(singular).trimmed();
+    memory.plural = platform::fromCp850(plural).trimmed();
+    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+    return logged(call, 1);
+}
+
+qint16 EmulatedKx41::MontaValor(const QByteArray& valor, const QByteArray& singular,
+                                const QByteArray& plural) {
+    const QString call =
+        QStringLiteral("MontaValor(%1, %2, %3)").arg(logArg(valor), logArg(singular), logArg(plural));
+    if (const auto forced = forcedAnswer(QStringLiteral("MontaValor")))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    // Digits, a comma and two decimals, as "####0.00" writes them.
+    static const QRegularExpression plain(QStringLiteral("^([0-9]+),([0-9]{2})$"));
+    const QString text = QString::fromLatin1(valor);
+    const auto m = plain.match(text);
+    if (!m.hasMatch() || singular.trimmed().isEmpty() || plural.trimmed().isEmpty())
+        return logged(call, 1, QStringLiteral("valores inválidos"));
+    QString whole = m.captured(1);
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.size() > 10) return logged(call, 1, QStringLiteral("valor acima do máximo"));
+    const qint64 cents = whole.toLongLong() * 100 + m.captured(2).toInt();
+    if (cents > kMaxAmountCents) return logged(call, 1, QStringLiteral("valor acima do máximo"));
+
+    const QString words = amountInWords(cents, platform::fromCp1252(singular).trimmed(),
+                                        platform::fromCp1252(plural).trimmed());
+    const QString path = platform::findFileNoCase(QDir::currentPath(), QStringLiteral("Extenso.ret"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return logged(call, 2, QStringLiteral("não foi possível abrir ") + path);
+    const QByteArray bytes = platform::toCp1252(words + u'.');
+    if (file.write(bytes) != bytes.size())
+        return logged(call, 2, QStringLiteral("não foi possível gravar ") + path);
+    file.close();
+    return logged(call, 0, escapeText(words + u'.'));
+}
+
+} // namespace kx4132

@@ -1,0 +1,114 @@
+#pragma once
+// A KX41 check printer emulated in a folder: it answers the driver's operations as
+// the printer would, keeps the printer's memory in memoria.ini, puts every printed
+// document into papel/ as a text file of what the paper shows, and notes each call
+// in diario.log.
+#include "kx4132/Kx4132.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kx4132 {
+
+class EmulatedKx41 : public Driver {
+public:
+    // The layout a bank without one of its own is printed with.
+    static constexpr const char* kFactoryLayout = "004,006,008,010,012,090,005,005,010,030,050,031,034";
+    static constexpr int kFaceColumns = 120;
+    static constexpr int kFaceLines = 22;
+
+    // The printer's files live in folder, made when first needed; its memory is
+    // read back from there. KX4132_FALHA names operations that are to fail.
+    explicit EmulatedKx41(const QString& folder);
+    ~EmulatedKx41() override;
+
+    qint16 IniciaPorta(const QByteArray& porta) override;
+    qint16 FechaPorta() override;
+    qint16 TravaDoc(qint16 trava) override;
+    qint16 FormataTX(const QByteArray& texto, qint16 modo, qint16 a, qint16 b, qint16 flag,
+                     qint16 c) override;
+    qint16 NorvalisTX(const QByteArray& comando) override;
+    qint16 ComandoTX(const QByteArray& comando, qint16 tamanho) override;
+    qint16 ImprimeCheque(const QByteArray& banco, const QByteArray& valor, const QByteArray& favorecido,
+                         const QByteArray& cidade, const QByteArray& data, const QByteArray& sexto) override;
+    qint16 ImprimeCampoX(qint16 campo, qint16 linha, qint16 coluna, const QByteArray& texto) override;
+    qint16 IncluiBanco(const QByteArray& banco, const QByteArray& posicoes) override;
+    qint16 IncluiFavorecido(const QByteArray& slot, const QByteArray& nome) override;
+    qint16 ExcluiFavorecido(const QByteArray& slot) override;
+    qint16 CancelaRel(const QByteArray& qual) override;
+    qint16 AlteraMoeda(const QByteArray& singular, const QByteArray& plural) override;
+    qint16 MontaValor(const QByteArray& valor, const QByteArray& singular, const QByteArray& plural) override;
+
+    // Operations that are to fail, by name ("FormataTX"), or with the answer to give
+    // ("MontaValor=2", "FechaPorta=5"). A bare name answers 0, MontaValor 1. Replaces
+    // what KX4132_FALHA set.
+    void setFailing(const QStringList& operations);
+    QStringList failing() const;
+
+    QString folder() const { return m_folder; }
+    QString memoryPath() const;
+    QString paperFolder() const;
+    QString logPath() const;
+
+    bool isPortOpen() const { return m_portOpen; }
+
+    // What the printer's memory holds.
+    QString bankLayout(const QByteArray& code) const; // empty when the bank has none
+    QString payee(const QString& slot) const;         // empty when the slot is free
+    QStringList payeeSlots() const;
+    QString currencySingular() const { return m_memory.singular; }
+    QString currencyPlural() const { return m_memory.plural; }
+    int dateDigits() const { return m_memory.dateDigits; } // 1, 2, 4, or 0 when never set
+    // One text per check in the printer's report, oldest first: paper file, bank,
+    // amount, payee, city and date, separated by " | ".
+    QStringList reportEntries() const;
+
+private:
+    struct ReportEntry {
+        QString paper, bank, amount, payee, city, date;
+    };
+    struct Memory {
+        QMap<QString, QString> banks;  // "001" -> 13 positions
+        QMap<QString, QString> payees; // "07" -> name as the printer shows it
+        QString singular = QStringLiteral("Real");
+        QString plural = QStringLiteral("Reais");
+        int dateDigits = 0;
+        QList<ReportEntry> report;
+    };
+    struct ExtraField {
+        int line = 0;
+        int column = 0;
+        QByteArray text;
+    };
+    // Text on its way to paper: finished lines, the line being printed and where.
+    struct Document {
+        QStringList lines;
+        QString current;
+        int column = 0;
+    };
+
+    void loadMemory();
+    bool saveMemory(const Memory& memory);
+    // The answer a failing operation is to give, when it is to fail.
+    std::optional<qint16> forcedAnswer(const QString& operation) const;
+    qint16 logged(const QString& call, qint16 answer, const QString& note = QString());
+    // Runs text through the print head into doc; notes what the control sequences did.
+    void feed(Document& doc, const QByteArray& bytes, QStringList& notes);
+    bool printDocument(const Document& doc, QString* fileName);
+    bool writePaper(const QString& kind, const QStringList& lines, QString* fileName);
+    bool ensureFolder() const;
+
+    QString m_folder;
+    Memory m_memory;
+    QStringList m_failing;
+    bool m_portOpen = false;
+    int m_mode = 3;
+    bool m_inverted = false;
+    std::optional<Document> m_held;
+    QMap<int, ExtraField> m_extraFields;
+};
+
+} // namespace kx4132

@@ -1,0 +1,555 @@
+#include "kx4132/EmulatedKx41.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using kx4132::EmulatedKx41;
+
+// Readable texts in failure messages.
+static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QByteArray kSampleLayout = "004,006,008,010,012,090,005,005,010,030,050,031,034";
+// Day, month and year apart from each other: day at 50, month at 54, year at 64.
+const QByteArray kNeatLayout = "004,006,008,010,012,085,010,005,010,020,030,034,044";
+
+QByteArray dateFormatCommand(char digit) {
+    return QByteArray("\x1B\xAF"
+                      "D") +
+           digit + '\r';
+}
+
+QString readUtf8(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A line of the check face as the paper should show it, from its items.
+QString faceLine(std::initializer_list<std::pair<int, QString>> items) {
+    QString line(120, u' ');
+    for (const auto& [column, text] : items)
+        line.replace(column - 1, text.size(), text);
+    while (line.endsWith(u' '))
+        line.chop(1);
+    return line;
+}
+
+class PrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        qunsetenv("KX4132_FALHA");
+        m_previousCurrent = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        m_printer = std::make_unique<EmulatedKx41>(folder());
+    }
+    void TearDown() override {
+        m_printer.reset();
+        QDir::setCurrent(m_previousCurrent);
+        qunsetenv("KX4132_FALHA");
+    }
+
+    QString folder() const { return m_dir.path() + QStringLiteral("/KX41PRN"); }
+    QStringList paperFiles() const {
+        return QDir(folder() + QStringLiteral("/papel")).entryList(QDir::Files, QDir::Name);
+    }
+    QString paper(const QString& name) const { return readUtf8(folder() + QStringLiteral("/papel/") + name); }
+    QStringList paperLines(const QString& name) const {
+        QStringList lines = paper(name).split(u'\n');
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+    QStringList logLines() const {
+        return readUtf8(folder() + QStringLiteral("/diario.log")).split(u'\n', Qt::SkipEmptyParts);
+    }
+    void reopen() {
+        m_printer.reset();
+        m_printer = std::make_unique<EmulatedKx41>(folder());
+    }
+    // Prints one check and answers the face's lines (empty when refused).
+    QStringList printCheck(const QByteArray& bank, const QByteArray& amount,
+                           const QByteArray& date = "15/03/24") {
+        const QStringList before = paperFiles();
+        if (m_printer->ImprimeCheque(bank, amount, "Fulano de Tal", "Campinas", date, "") != 1) return {};
+        const QStringList after = paperFiles();
+        return after.size() == before.size() + 1 ? paperLines(after.last()) : QStringList();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previousCurrent;
+    std::unique_ptr<EmulatedKx41> m_printer;
+};
+
+struct Operation {
+    const char* name;
+    std::function<qint16(EmulatedKx41&)> call;
+};
+
+// Every operation that needs the port, with arguments it would otherwise accept.
+const Operation kPortOperations[] = {
+    {"FechaPorta", [](EmulatedKx41& p) { return p.FechaPorta(); }},
+    {"TravaDoc", [](EmulatedKx41& p) { return p.TravaDoc(1); }},
+    {"FormataTX", [](EmulatedKx41& p) { return p.FormataTX("texto\n", 3, 0, 0, 0, 0); }},
+    {"NorvalisTX", [](EmulatedKx41& p) { return p.NorvalisTX("texto\r\n"); }},
+    {"ComandoTX", [](EmulatedKx41& p) { return p.ComandoTX(dateFormatCommand('2'), 5); }},
+    {"ImprimeCheque",
+     [](EmulatedKx41& p) { return p.ImprimeCheque("001", "10,00", "Fulano", "Campinas", "15/03/24", ""); }},
+    {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kNeatLayout); }},
+    {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("02", "Beltrano"); }},
+    {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("*"); }},
+    {"CancelaRel", [](EmulatedKx41& p) { return p.CancelaRel("*"); }},
+    {"AlteraMoeda", [](EmulatedKx41& p) { return p.AlteraMoeda("Peso", "Pesos"); }},
+};
+
+} // namespace
+
+TEST_F(PrinterTest, OnlyTheFourSerialPortsOpen) {
+    struct Case {
+        const char* port;
+        qint16 answer;
+    } cases[] = {
+        {"COM1", 1}, {"COM2", 1},  {"COM3", 1}, {"COM4", 1}, {"com2", 1},
+        {"COM5", 0}, {"COM10", 0}, {"LPT1", 0}, {"", 0},     {"COM1 ", 0},
+    };
+    for (const auto& c : cases) {
+        EmulatedKx41 printer(folder());
+        EXPECT_EQ(printer.IniciaPorta(c.port), c.answer) << c.port;
+        EXPECT_EQ(printer.isPortOpen(), c.answer == 1) << c.port;
+    }
+}
+
+TEST_F(PrinterTest, ClosedPortRefusesAllButExtraFieldsAndWords) {
+    for (const Operation& op : kPortOperations)
+        EXPECT_EQ(op.call(*m_printer), 0) << op.name;
+    // Also after a cycle has ended.
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_EQ(m_printer->FechaPorta(), 1);
+    for (const Operation& op : kPortOperations)
+        EXPECT_EQ(op.call(*m_printer), 0) << op.name;
+
+    EXPECT_TRUE(paperFiles().isEmpty());
+    EXPECT_FALSE(QFile::exists(m_printer->memoryPath()));
+    EXPECT_TRUE(m_printer->bankLayout("002").isEmpty());
+    EXPECT_TRUE(m_printer->payeeSlots().isEmpty());
+    EXPECT_EQ(m_printer->currencySingular(), QStringLiteral("Real"));
+    EXPECT_EQ(m_printer->dateDigits(), 0);
+
+    EXPECT_EQ(m_printer->ImprimeCampoX(1, 20, 5, "EXTRA"), 1);
+    EXPECT_EQ(m_printer->MontaValor("10,00", "real", "reais"), 0);
+    EXPECT_EQ(readBytes(m_dir.path() + QStringLiteral("/Extenso.ret")), QByteArray("Dez Reais."));
+}
+
+TEST_F(PrinterTest, FailingOperationAnswersAsAskedAndKeepsEverything) {
+    for (const Operation& op : kPortOperations) {
+        EmulatedKx41 printer(folder() + u'/' + QString::fromLatin1(op.name));
+        ASSERT_EQ(printer.IniciaPorta("COM1"), 1);
+        ASSERT_EQ(printer.IncluiFavorecido("01", "Fulano"), 1);
+        ASSERT_EQ(printer.ImprimeCheque("001", "10,00", "Fulano", "Campinas", "15/03/24", ""), 1);
+        const QByteArray memory = readBytes(printer.memoryPath());
+        const QStringList paper = QDir(printer.paperFolder()).entryList(QDir::Files);
+
+        printer.setFailing({QString::fromLatin1(op.name)});
+        EXPECT_EQ(op.call(printer), 0) << op.name;
+        printer.setFailing({});
+        if (printer.isPortOpen())
+            printer.TravaDoc(0); // a document that should never have been held would come out here
+
+        EXPECT_EQ(readBytes(printer.memoryPath()), memory) << op.name;
+        EXPECT_EQ(QDir(printer.paperFolder()).entryList(QDir::Files), paper) << op.name;
+        EXPECT_EQ(printer.payeeSlots(), QStringList{QStringLiteral("01")}) << op.name;
+        EXPECT_EQ(printer.reportEntries().size(), 1) << op.name;
+    }
+
+    m_printer->setFailing({QStringLiteral("IniciaPorta")});
+    EXPECT_EQ(m_printer->IniciaPorta("COM1"), 0);
+    EXPECT_FALSE(m_printer->isPortOpen());
+
+    m_printer->setFailing({QStringLiteral("ImprimeCampoX")});
+    EXPECT_EQ(m_printer->ImprimeCampoX(1, 20, 5, "EXTRA"), 0);
+
+    // A chosen answer, and MontaValor's own failure answers.
+    m_printer->setFailing({QStringLiteral("FechaPorta=5"), QStringLiteral("MontaValor")});
+    m_printer->IniciaPorta("COM1");
+    EXPECT_EQ(m_printer->FechaPorta(), 5);
+    EXPECT_FALSE(m_printer->isPortOpen());
+    EXPECT_EQ(m_printer->MontaValor("10,00", "real", "reais"), 1);
+    m_printer->setFailing({QStringLiteral("MontaValor=2")});
+    EXPECT_EQ(m_printer->MontaValor("10,00", "real", "reais"), 2);
+    EXPECT_FALSE(QFile::exists(m_dir.path() + QStringLiteral("/Extenso.ret")));
+}
+
+TEST_F(PrinterTest, EnvironmentNamesFailingOperations) {
+    qputenv("KX4132_FALHA", "IniciaPorta, FormataTX");
+    EmulatedKx41 failing(folder());
+    EXPECT_EQ(failing.IniciaPorta("COM1"), 0);
+    failing.setFailing({QStringLiteral("FormataTX")});
+    ASSERT_EQ(failing.IniciaPorta("COM1"), 1);
+    EXPECT_EQ(failing.TravaDoc(1), 1);
+    EXPECT_EQ(failing.FormataTX("texto\n", 3, 0, 0, 0, 0), 0);
+    EXPECT_EQ(failing.TravaDoc(0), 1);
+    EXPECT_TRUE(paperFiles().isEmpty());
+
+    qputenv("KX4132_FALHA", "MontaValor=2");
+    EmulatedKx41 words(folder());
+    EXPECT_EQ(words.MontaValor("10,00", "real", "reais"), 2);
+    EXPECT_FALSE(QFile::exists(m_dir.path() + QStringLiteral("/Extenso.ret")));
+}
+
+TEST_F(PrinterTest, MemoryOutlivesThePrinter) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    EXPECT_EQ(m_printer->IncluiBanco("1", kNeatLayout), 1);
+    EXPECT_EQ(m_printer->IncluiFavorecido("07", "Jos\x82"), 1);
+    EXPECT_EQ(m_printer->IncluiFavorecido("12", "Maria"), 1);
+    EXPECT_EQ(m_printer->AlteraMoeda("D\xA2lar", "D\xA2lares"), 1);
+    EXPECT_EQ(m_printer->ComandoTX(dateFormatCommand('2'), 5), 1);
+    ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+    ASSERT_FALSE(printCheck("001", "2,00").isEmpty());
+    EXPECT_EQ(m_printer->CancelaRel("U"), 1);
+
+    reopen();
+    EXPECT_EQ(m_printer->bankLayout("001"), QString::fromLatin1(kNeatLayout));
+    EXPECT_EQ(m_printer->payeeSlots(), (QStringList{QStringLiteral("07"), QStringLiteral("12")}));
+    EXPECT_EQ(m_printer->payee(QStringLiteral("07")), QStringLiteral("José"));
+    EXPECT_EQ(m_printer->currencySingular(), QStringLiteral("Dólar"));
+    EXPECT_EQ(m_printer->currencyPlural(), QStringLiteral("Dólares"));
+    EXPECT_EQ(m_printer->dateDigits(), 2);
+    ASSERT_EQ(m_printer->reportEntries().size(), 1);
+    EXPECT_EQ(m_printer->reportEntries()[0],
+              QStringLiteral("000001-cheque.txt | 001 | 1,00 | Fulano de Tal | Campinas | 15/03/2024"));
+
+    // The new printer works from what it remembers, and numbers its paper on.
+    ASSERT_EQ(m_printer->IniciaPorta("COM2"), 1);
+    const QStringList face = printCheck("1", "1,00");
+    ASSERT_EQ(face.size(), 22);
+    EXPECT_TRUE(face[5].startsWith(QString(9, u' ') + QStringLiteral("Um Dólar*"))) << face[5].toStdString();
+    EXPECT_EQ(face[11], faceLine({{20, QStringLiteral("Campinas")},
+                                  {50, QStringLiteral("15")},
+                                  {54, QStringLiteral("Março")},
+                                  {64, QStringLiteral("24")}}));
+    EXPECT_EQ(paperFiles().last(), QStringLiteral("000003-cheque.txt"));
+
+    EXPECT_EQ(m_printer->ExcluiFavorecido("07"), 1);
+    EXPECT_EQ(m_printer->payeeSlots(), QStringList{QStringLiteral("12")});
+    EXPECT_EQ(m_printer->ExcluiFavorecido("*"), 1);
+    EXPECT_EQ(m_printer->CancelaRel("u"), 1);
+    EXPECT_EQ(m_printer->reportEntries().size(), 1);
+    EXPECT_EQ(m_printer->CancelaRel("*"), 1);
+    EXPECT_EQ(m_printer->CancelaRel("u"), 0); // nothing left to drop
+    reopen();
+    EXPECT_TRUE(m_printer->payeeSlots().isEmpty());
+    EXPECT_TRUE(m_printer->reportEntries().isEmpty());
+    EXPECT_EQ(m_printer->dateDigits(), 2);
+}
+
+TEST_F(PrinterTest, MalformedRegistrationsAreRefused) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    struct Bank {
+        const char* code;
+        const char* layout;
+    } banks[] = {
+        {"001", "004,006,008,010,012,090,005,005,010,030,050,031"},
+        {"001", "004,006,008,010,012,090,005,005,010,030,050,031,034,001"},
+        {"001", "004,006,008,010,012,090,005,005,010,030,050,031,034,"},
+        {"001", "4,6,8,10,12,90,5,5,10,30,50,31,34"},
+        {"001", "004;006;008;010;012;090;005;005;010;030;050;031;034"},
+        {"001", "004,006,008,010,012,090,005,005,010,030,050,031,03x"},
+        {"001", ""},
+        {"abc", "004,006,008,010,012,090,005,005,010,030,050,031,034"},
+        {"1234", "004,006,008,010,012,090,005,005,010,030,050,031,034"},
+        {"", "004,006,008,010,012,090,005,005,010,030,050,031,034"},
+    };
+    for (const auto& b : banks)
+        EXPECT_EQ(m_printer->IncluiBanco(b.code, b.layout), 0) << b.code << " " << b.layout;
+    EXPECT_EQ(m_printer->IncluiFavorecido("7", "Fulano"), 0);
+    EXPECT_EQ(m_printer->IncluiFavorecido("100", "Fulano"), 0);
+    EXPECT_EQ(m_printer->IncluiFavorecido("ab", "Fulano"), 0);
+    EXPECT_EQ(m_printer->IncluiFavorecido("07", "  "), 0);
+    EXPECT_EQ(m_printer->ExcluiFavorecido("7"), 0);
+    EXPECT_EQ(m_printer->ExcluiFavorecido(""), 0);
+    EXPECT_EQ(m_printer->CancelaRel("x"), 0);
+    EXPECT_EQ(m_printer->AlteraMoeda("", "Reais"), 0);
+    EXPECT_EQ(m_printer->AlteraMoeda("Real", " "), 0);
+    EXPECT_EQ(m_printer->ComandoTX(dateFormatCommand('2'), 6), 0); // longer than what was given
+    EXPECT_EQ(m_printer->ImprimeCampoX(0, 20, 5, "X"), 0);
+    EXPECT_EQ(m_printer->ImprimeCampoX(4, 20, 5, "X"), 0);
+    EXPECT_FALSE(QFile::exists(m_printer->memoryPath()));
+
+    // Other commands pass without effect; a date format command with another digit too.
+    EXPECT_EQ(m_printer->ComandoTX(dateFormatCommand('3'), 5), 1);
+    EXPECT_EQ(m_printer->ComandoTX("\x1B@", 2), 1);
+    EXPECT_EQ(m_printer->dateDigits(), 0);
+}
+
+TEST_F(PrinterTest, CheckFaceMatchesTheSamplePage) {
+    const QString golden =
+        readUtf8(QStringLiteral(KX41_SOURCE_DIR "/tests/kx4132/golden/cheque-layout-exemplo.txt"));
+    ASSERT_FALSE(golden.isEmpty());
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_EQ(m_printer->IncluiBanco("237", kSampleLayout), 1);
+
+    // The same page from the stored layout and, for a bank the printer does not know, from its factory
+    // layout.
+    for (const QByteArray bank : {QByteArray("237"), QByteArray("999")}) {
+        // Extra front fields reach the printer unconverted: it shows its own glyphs for them.
+        ASSERT_EQ(m_printer->ImprimeCampoX(1, 18, 5, "N\xE3o \xE0 ordem"), 1);
+        ASSERT_EQ(m_printer->ImprimeCampoX(3, 21, 112, "Via 1 do sacado"), 1);
+        ASSERT_EQ(m_printer->ImprimeCheque(bank, "1.234,56", "Jos\x82 da Concei\x87\xC6o", "S\xC6o Paulo",
+                                           "15/03/24", ""),
+                  1);
+        const QString actual = paper(paperFiles().last());
+        if (actual != golden) {
+            const QStringList a = actual.split(u'\n');
+            const QStringList e = golden.split(u'\n');
+            QString diff;
+            for (int i = 0; i < std::max(a.size(), e.size()); ++i)
+                if (a.value(i) != e.value(i))
+                    diff += QStringLiteral("line %1\n  expected: %2\n  actual:   %3\n")
+                                .arg(i + 1)
+                                .arg(e.value(i), a.value(i));
+            ADD_FAILURE() << "bank " << bank.constData() << " face differs:\n" << diff.toStdString();
+        }
+    }
+    EXPECT_EQ(m_printer->reportEntries().size(), 2);
+}
+
+TEST_F(PrinterTest, YearShowsTheDigitsTheDateFormatAsks) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_EQ(m_printer->IncluiBanco("001", kNeatLayout), 1);
+    const QString year4 = printCheck("001", "10,00").value(11);
+    EXPECT_EQ(year4, faceLine({{20, QStringLiteral("Campinas")},
+                               {50, QStringLiteral("15")},
+                               {54, QStringLiteral("Março")},
+                               {64, QStringLiteral("2024")}}));
+    struct Case {
+        char digit;
+        const char* year;
+    } cases[] = {{'1', "4"}, {'2', "24"}, {'4', "2024"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(m_printer->ComandoTX(dateFormatCommand(c.digit), 5), 1);
+        EXPECT_EQ(m_printer->dateDigits(), c.digit - '0');
+        EXPECT_EQ(printCheck("001", "10,00").value(11), faceLine({{20, QStringLiteral("Campinas")},
+                                                                  {50, QStringLiteral("15")},
+                                                                  {54, QStringLiteral("Março")},
+                                                                  {64, QString::fromLatin1(c.year)}}))
+            << c.digit;
+    }
+}
+
+TEST_F(PrinterTest, CheckArgumentsThePrinterCannotReadAreRefused) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    struct Accepted {
+        const char* date;
+        const char* day;
+        const char* year;
+    } accepted[] = {
+        {"15/03/24", "15", "2024"}, {"15/03/2024", "15", "2024"}, {"150324", "15", "2024"},
+        {"15031999", "15", "1999"}, {" 15/03/49 ", "15", "2049"}, {"5/3/50", "05", "1950"},
+    };
+    // Factory layout: the day at column 80, the year at 64.
+    for (const auto& a : accepted) {
+        const QString line = printCheck("001", "10,00", a.date).value(11);
+        EXPECT_EQ(line.mid(79, 2), QString::fromLatin1(a.day)) << a.date;
+        EXPECT_EQ(line.mid(63, 4), QString::fromLatin1(a.year)) << a.date;
+    }
+    for (const char* date : {"31/02/24", "15-03-24", "", "1503", "15/13/24", "aa/bb/cc"})
+        EXPECT_EQ(m_printer->ImprimeCheque("001", "10,00", "Fulano", "Campinas", date, ""), 0) << date;
+    for (const char* amount : {"1.234,56", "1234,56", "0,50"})
+        EXPECT_EQ(m_printer->ImprimeCheque("001", amount, "Fulano", "Campinas", "15/03/24", ""), 1) << amount;
+    for (const char* amount : {"abc", "-5,00", "", "10.000.000.000,00", "1,2,3"})
+        EXPECT_EQ(m_printer->ImprimeCheque("001", amount, "Fulano", "Campinas", "15/03/24", ""), 0) << amount;
+    for (const char* bank : {"abc", "1234", ""})
+        EXPECT_EQ(m_printer->ImprimeCheque(bank, "10,00", "Fulano", "Campinas", "15/03/24", ""), 0) << bank;
+    const int printed = paperFiles().size();
+    EXPECT_EQ(m_printer->reportEntries().size(), printed);
+}
+
+TEST_F(PrinterTest, WordsBreakAtAWordAndFillBothLines) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    // Words from column 70 (51 columns) and from column 5 (116 columns).
+    ASSERT_EQ(m_printer->IncluiBanco("010", "004,006,008,010,012,085,070,005,010,020,030,034,044"), 1);
+    const QStringList face = printCheck("010", "9.999.999.999,99");
+    ASSERT_EQ(face.size(), 22);
+    EXPECT_EQ(face[5], QString(69, u' ') +
+                           QStringLiteral("Nove Bilhões, Novecentos e Noventa e Nove Milhões,") +
+                           QString(1, u'*'));
+    EXPECT_EQ(face[7],
+              QString(4, u' ') +
+                  QStringLiteral("Novecentos e Noventa e Nove Mil, Novecentos e Noventa e Nove Reais e "
+                                 "Noventa e Nove Centavos") +
+                  QString(24, u'*'));
+    EXPECT_EQ(face[3], faceLine({{85, QStringLiteral("9.999.999.999,99")}}));
+
+    // Words that fit the first line leave the second all stars.
+    const QStringList small = printCheck("010", "1,00");
+    EXPECT_EQ(small[5], QString(69, u' ') + QStringLiteral("Um Real") + QString(44, u'*'));
+    EXPECT_EQ(small[7], QString(4, u' ') + QString(116, u'*'));
+
+    // 21 columns a line cannot hold these words: refused, nothing printed or reported.
+    ASSERT_EQ(m_printer->IncluiBanco("011", "004,006,008,010,012,085,100,100,010,020,030,034,044"), 1);
+    const int sheets = paperFiles().size();
+    EXPECT_EQ(m_printer->ImprimeCheque("011", "1.234,56", "Fulano", "Campinas", "15/03/24", ""), 0);
+    EXPECT_EQ(paperFiles().size(), sheets);
+    EXPECT_EQ(m_printer->reportEntries().size(), sheets);
+}
+
+TEST_F(PrinterTest, ExtraFieldsPrintOnceAndAreCutAtTheEdge) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_EQ(m_printer->IncluiBanco("001", kNeatLayout), 1);
+    EXPECT_EQ(m_printer->ImprimeCampoX(1, 20, 5, "PRIMEIRO"), 1);
+    EXPECT_EQ(m_printer->ImprimeCampoX(1, 20, 5, "CAMPO UM"), 1); // a field given again replaces itself
+    EXPECT_EQ(m_printer->ImprimeCampoX(2, 21, 115, "ABCDEFGHIJ"), 1);
+    EXPECT_EQ(m_printer->ImprimeCampoX(3, 23, 5, "FORA DA FOLHA"), 1);
+    // A refused check keeps them for the next one.
+    EXPECT_EQ(m_printer->ImprimeCheque("001", "abc", "Fulano", "Campinas", "15/03/24", ""), 0);
+
+    const QStringList face = printCheck("001", "10,00");
+    ASSERT_EQ(face.size(), 22);
+    EXPECT_EQ(face[19], faceLine({{5, QStringLiteral("CAMPO UM")}}));
+    EXPECT_EQ(face[20], faceLine({{115, QStringLiteral("ABCDEF")}}));
+    EXPECT_TRUE(face[21].isEmpty());
+
+    const QStringList next = printCheck("001", "10,00");
+    EXPECT_TRUE(next[19].isEmpty());
+    EXPECT_TRUE(next[20].isEmpty());
+}
+
+TEST_F(PrinterTest, TextPrintsAsThePaperShowsIt) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    EXPECT_EQ(m_printer->TravaDoc(1), 1);
+    EXPECT_EQ(m_printer->FormataTX("Relat\xA2rio\nLinha 2\r\n", 3, 0, 0, 0, 0), 1);
+    EXPECT_EQ(m_printer->NorvalisTX("\x1BI"), 1);
+    // Converted text shows its letters; text that skipped the conversion, the printer's glyphs.
+    EXPECT_EQ(m_printer->NorvalisTX("Jos\x82 e Jos\xE9\r\n"), 1);
+    EXPECT_EQ(m_printer->NorvalisTX("\x1BI"), 1);
+    EXPECT_EQ(m_printer->FormataTX("abcdef\rXY\x07Z   \r\n\n\x1B@fim", 3, 0, 0, 0, 0), 1);
+    EXPECT_TRUE(paperFiles().isEmpty()); // held until released
+    EXPECT_EQ(m_printer->TravaDoc(0), 1);
+    ASSERT_EQ(paperFiles(), QStringList{QStringLiteral("000001-texto.txt")});
+    EXPECT_EQ(paper(QStringLiteral("000001-texto.txt")),
+              QStringLiteral("Relatório\nLinha 2\nJosé e JosÚ\nXYZdef\n\nfim\n"));
+
+    // Outside a held document each call is a sheet of its own.
+    EXPECT_EQ(m_printer->NorvalisTX("avulso\r\n"), 1);
+    EXPECT_EQ(m_printer->FormataTX("outro\n", 2, 0, 0, 1, 0), 1);
+    // A document with nothing printed uses no paper.
+    EXPECT_EQ(m_printer->TravaDoc(1), 1);
+    EXPECT_EQ(m_printer->TravaDoc(0), 1);
+    EXPECT_EQ(paperFiles(),
+              (QStringList{QStringLiteral("000001-texto.txt"), QStringLiteral("000002-texto.txt"),
+                           QStringLiteral("000003-texto.txt")}));
+    EXPECT_EQ(paper(QStringLiteral("000002-texto.txt")), QStringLiteral("avulso\n"));
+    EXPECT_EQ(m_printer->FormataTX("x", 4, 0, 0, 0, 0), 0);
+}
+
+TEST_F(PrinterTest, LinesWrapAtTheWidthOfThePrintMode) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    struct Case {
+        qint16 mode;
+        int width;
+    } cases[] = {{1, 136}, {2, 96}, {3, 80}};
+    for (const auto& c : cases) {
+        const QByteArray exact(c.width, 'a');
+        const QByteArray longer(c.width + 5, 'b');
+        EXPECT_EQ(m_printer->FormataTX(exact + "\n" + longer + "\r\n", c.mode, 0, 0, 0, 0), 1);
+        EXPECT_EQ(paperLines(paperFiles().last()),
+                  (QStringList{QString(c.width, u'a'), QString(c.width, u'b'), QStringLiteral("bbbbb")}))
+            << c.mode;
+    }
+    // The mode holds for raw text sent after it.
+    EXPECT_EQ(m_printer->TravaDoc(1), 1);
+    EXPECT_EQ(m_printer->FormataTX("", 2, 0, 0, 0, 0), 1);
+    EXPECT_EQ(m_printer->NorvalisTX(QByteArray(100, 'c')), 1);
+    EXPECT_EQ(m_printer->TravaDoc(0), 1);
+    EXPECT_EQ(paperLines(paperFiles().last()), (QStringList{QString(96, u'c'), QStringLiteral("cccc")}));
+}
+
+TEST_F(PrinterTest, ClosingThePortReleasesAHeldDocumentUnlessTheCloseFails) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    m_printer->TravaDoc(1);
+    m_printer->FormataTX("esquecido\n", 3, 0, 0, 0, 0);
+    EXPECT_EQ(m_printer->FechaPorta(), 1);
+    ASSERT_EQ(paperFiles().size(), 1);
+    EXPECT_EQ(paper(paperFiles().last()), QStringLiteral("esquecido\n"));
+
+    m_printer->IniciaPorta("COM1");
+    m_printer->TravaDoc(1);
+    m_printer->FormataTX("perdido\n", 3, 0, 0, 0, 0);
+    m_printer->setFailing({QStringLiteral("FechaPorta")});
+    EXPECT_EQ(m_printer->FechaPorta(), 0);
+    EXPECT_EQ(paperFiles().size(), 1);
+}
+
+TEST_F(PrinterTest, DiaryHasALinePerCall) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    m_printer->ComandoTX(dateFormatCommand('4'), 5);
+    m_printer->TravaDoc(1);
+    m_printer->FormataTX("Jos\x82\n", 3, 0, 0, 0, 0);
+    m_printer->NorvalisTX("\x1BI");
+    m_printer->TravaDoc(0);
+    m_printer->FechaPorta();
+    m_printer->FechaPorta();
+    m_printer->ImprimeCampoX(1, 2, 3, "x");
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("IniciaPorta(\"COM1\") = 1"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("ComandoTX(\"\\x1B\\xAFD4\\x0D\", 5) = 1")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("FormataTX(\"José\\x0A\", 3, 0, 0, 0, 0) = 1")))
+        << lines[3].toStdString();
+    EXPECT_TRUE(
+        lines[4].contains(QStringLiteral("NorvalisTX(\"\\x1BI\") = 1 ; ESC I: impressão invertida ligada")))
+        << lines[4].toStdString();
+    EXPECT_TRUE(lines[5].contains(QStringLiteral("000001-texto.txt"))) << lines[5].toStdString();
+    EXPECT_TRUE(lines[7].contains(QStringLiteral("FechaPorta() = 0"))) << lines[7].toStdString();
+    EXPECT_TRUE(lines[8].contains(QStringLiteral("ImprimeCampoX(1, 2, 3, \"x\") = 1")))
+        << lines[8].toStdString();
+}
+
+TEST_F(PrinterTest, MontaValorWritesTheWordsForTheCaller) {
+    const QString path = m_dir.path() + QStringLiteral("/Extenso.ret");
+    struct Good {
+        const char* value;
+        const char* bytes;
+    } good[] = {
+        {"1234,56", "Mil, Duzentos e Trinta e Quatro Reais e Cinquenta e Seis Centavos."},
+        {"1000000,00", "Um Milh\xE3o de Reais."},
+        {"0,01", "Um Centavo."},
+        {"0,00", "Zero Reais."},
+        {"0001,00", "Um Real."},
+        {"9999999999,99", nullptr},
+    };
+    for (const auto& g : good) {
+        EXPECT_EQ(m_printer->MontaValor(g.value, "real", "reais"), 0) << g.value;
+        if (g.bytes) EXPECT_EQ(readBytes(path), QByteArray(g.bytes)) << g.value;
+    }
+    EXPECT_TRUE(readBytes(path).startsWith("Nove Bilh\xF5"
+                                           "es, Novecentos"));
+    EXPECT_TRUE(readBytes(path).endsWith("Noventa e Nove Centavos."));
+
+    m_printer->MontaValor("10,00", "real", "reais");
+    for (const char* bad :
+         {"1.234,56", "1234,5", "1234", "-5,00", "abc", "", "10000000000,00", "1234,567", " 10,00"})
+        EXPECT_EQ(m_printer->MontaValor(bad, "real", "reais"), 1) << bad;
+    EXPECT_EQ(m_printer->MontaValor("10,00", "", "reais"), 1);
+    EXPECT_EQ(readBytes(path), QByteArray("Dez Reais."));
+
+    // Words go where the caller stands, not into the printer's folder.
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/Extenso.ret")));
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Extenso.ret")));
+    EXPECT_EQ(m_printer->MontaValor("10,00", "real", "reais"), 2);
+}
