@@ -3,6 +3,7 @@
 // against: the rows of one query over one table, held with their SQLite row ids, a
 // current row, and add/edit/delete that reach the table by row id, never by position.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,16 +15,21 @@ class RecordSet {
 public:
     // Runs "SELECT rowid, * FROM table <clause>" with params bound and holds the rows,
     // positioned on the first one. On failure the record set is left as it was and the
-    // answer is false.
+    // answer is false. The connection must be an open QSQLITE one.
     bool open(const QSqlDatabase& db, const QString& table, const QString& clause = QString(),
               const QVariantList& params = {});
+    // The same over any SELECT on one table whose first column is that table's rowid
+    // and whose other columns are its fields, e.g.
+    // "SELECT rowid, * FROM Log WHERE Banco = ? ORDER BY rowid".
+    bool openQuery(const QSqlDatabase& db, const QString& table, const QString& sql,
+                   const QVariantList& params = {});
     // Closing a record set that is not open fails (answers false), as the original did.
     bool close();
     bool isOpen() const { return m_open; }
 
-    int RecordCount() const { return int(m_rows.size()); }
-    bool isEOF() const { return !m_open || m_pos >= m_rows.size(); }
-    bool isBOF() const { return !m_open || m_pos < 0 || m_rows.isEmpty(); }
+    int RecordCount() const { return int(m_rowIds.size()); }
+    bool isEOF() const { return !m_open || m_pos >= m_rowIds.size(); }
+    bool isBOF() const { return !m_open || m_pos < 0 || m_rowIds.isEmpty(); }
     void MoveFirst();
     void MoveNext();
     void MovePrevious();
@@ -47,6 +53,9 @@ public:
     // Deletes the current row from the table and from the record set; the row after
     // it becomes current.
     bool Delete();
+    // Update of an edited row and Delete fail, changing nothing, when the row is no
+    // longer in the table as this record set read it (deleted, changed, or its row id
+    // given to a new row by another record set meanwhile).
 
     // Direct access for filling long lists without moving the current row.
     const QStringList& fieldNames() const { return m_fields; }
@@ -57,21 +66,36 @@ public:
 
     QString table() const { return m_table; }
     QString lastError() const { return m_error; }
+    // The driver's error behind the last failure (invalid when the failure was ours),
+    // so that a caller can tell a locked database from other faults.
+    QSqlError lastSqlError() const { return m_sqlError; }
 
 private:
     enum class EditMode { None, Adding, Editing };
 
-    QSqlDatabase m_db;
+    QSqlDatabase connection() const;
+    bool fail(const QString& message, const QSqlError& error = QSqlError());
+    bool readRow(qint64 rowId, QVector<QVariant>& cells);
+    QString rowMatchClause() const;
+    QVariantList rowMatchValues(int row) const;
+    const QVariant* cellsOf(int row) const { return m_cells.constData() + qsizetype(row) * m_fields.size(); }
+
+    // Held by name, not as a handle, so that a connection closed and opened again on
+    // the same file keeps serving the record sets read from it.
+    QString m_connection;
+    QString m_databaseName;
     QString m_table;
-    QStringList m_fields;         // without the row id
+    QStringList m_fields; // without the row id
     QVector<qint64> m_rowIds;
-    QVector<QVector<QVariant>> m_rows;
+    QVector<QVariant> m_cells; // row after row, m_fields.size() cells each
     int m_pos = 0;
     bool m_open = false;
     EditMode m_mode = EditMode::None;
     QVector<QVariant> m_buffer;
     QVector<bool> m_touched;
+    qint64 m_editRowId = -1;
     QString m_error;
+    QSqlError m_sqlError;
 };
 
 } // namespace platform
