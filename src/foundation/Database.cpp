@@ -167,3 +167,7 @@ QString BuscaNomeBanco(const QString& codigo) {
     }
     return QStringLiteral("Inexistente");
 }
+
+void MostraBancoNaoEncontrado() {
+    MsgBox(QStringLiteral("O Banco de dados \"") + ArquivoBanco + QStringLiteral("\" nao foi encontrado!"), 0);
+}

@@ -32,3 +32,7 @@ void FiltraTabela(const QString& Prefixo, int Tipo);
 
 // The Nome of the bank with that code, or "Inexistente"; RsBancos keeps the lookup.
 QString BuscaNomeBanco(const QString& codigo);
+
+// The message every window shows when its load finds no database:
+// O Banco de dados "KX41.MDB" nao foi encontrado! (OK, no icon, the application's title).
+void MostraBancoNaoEncontrado();

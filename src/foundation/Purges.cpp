@@ -1,0 +1,4 @@
+#include "foundation/Purges.h"
+
+void ExcluiChequesAntigos() {}
+void ExcluiCopiasAntigas() {}
