@@ -459,17 +459,7 @@ qint16 EmulatedKx41::FormataTX(const QByteArray& texto, qint16 modo, qint16 a, q
         return logged(call, *forced, QStringLiteral("falha pedida"));
     if (modo < 1 || modo > 3) return logged(call, 0, QStringLiteral("modo desconhecido"));
     m_mode = modo;
-    QStringList notes;
-    if (m_held) {
-        feed(*m_held, texto, notes);
-        return logged(call, 1, notes.join(QStringLiteral("; ")));
-    }
-    Document doc;
-    feed(doc, texto, notes);
-    QString name;
-    if (!printDocument(doc, &name)) return logged(call, 0, QStringLiteral("papel não pôde ser gravado"));
-    if (!name.isEmpty()) notes << QStringLiteral("impresso em ") + name;
-    return logged(call, 1, notes.join(QStringLiteral("; ")));
+    return sendText(call, texto);
 }
 
 qint16 EmulatedKx41::NorvalisTX(const QByteArray& comando) {
@@ -477,13 +467,18 @@ qint16 EmulatedKx41::NorvalisTX(const QByteArray& comando) {
     if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
     if (const auto forced = forcedAnswer(QStringLiteral("NorvalisTX")))
         return logged(call, *forced, QStringLiteral("falha pedida"));
+    return sendText(call, comando);
+}
+
+// Text goes into the held document, or is printed at once as a document of its own.
+qint16 EmulatedKx41::sendText(const QString& call, const QByteArray& bytes) {
     QStringList notes;
     if (m_held) {
-        feed(*m_held, comando, notes);
+        feed(*m_held, bytes, notes);
         return logged(call, 1, notes.join(QStringLiteral("; ")));
     }
     Document doc;
-    feed(doc, comando, notes);
+    feed(doc, bytes, notes);
     QString name;
     if (!printDocument(doc, &name)) return logged(call, 0, QStringLiteral("papel não pôde ser gravado"));
     if (!name.isEmpty()) notes << QStringLiteral("impresso em ") + name;

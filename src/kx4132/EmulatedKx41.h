@@ -97,6 +97,7 @@ private:
     qint16 logged(const QString& call, qint16 answer, const QString& note = QString());
     // Runs text through the print head into doc; notes what the control sequences did.
     void feed(Document& doc, const QByteArray& bytes, QStringList& notes);
+    qint16 sendText(const QString& call, const QByteArray& bytes);
     bool printDocument(const Document& doc, QString* fileName);
     bool writePaper(const QString& kind, const QStringList& lines, QString* fileName);
     bool ensureFolder() const;
