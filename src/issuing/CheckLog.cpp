@@ -1,0 +1,65 @@
+#include "issuing/CheckLog.h"
+
+#include "foundation/Database.h"
+#include "foundation/Globals.h"
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
+
+#include <QLoggingCategory>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcCheckLog, "kx41.checklog")
+
+QString ProximoIndex() {
+    if (RsLog.RecordCount() > 0) {
+        RsLog.MoveFirst();
+        if (!RsLog.field(QStringLiteral("Codigo")).isEmpty()) {
+            RsLog.MoveLast();
+            const double last = platform::leadingNumber(RsLog.field(QStringLiteral("Index")));
+            return platform::formatInteger(qint64(std::llround(last)) + 1, QStringLiteral("0000000000"));
+        }
+    }
+    return QStringLiteral("0000000001");
+}
+
+QString FormataVCH(const QString& valorCampo) {
+    const std::optional<qint64> cents = platform::parseAmountCents(valorCampo);
+    if (!cents) return platform::trimBlanks(valorCampo);
+    return platform::trimBlanks(platform::formatCents(*cents, QStringLiteral("###########.##")));
+}
+
+void AvisaChequeNaoRegistrado() {
+    MsgBox(QStringLiteral("O cheque foi impresso, mas não pôde ser incluído no relatório."),
+           platform::vbExclamation, QStringLiteral("Impressão do Cheque"));
+}
+
+bool GravaChequeNoLog(const LinhaLog& dados) {
+    if (AbreBanco(0, 0, 0, 1, 0) == -2) {
+        AvisaChequeNaoRegistrado();
+        return false;
+    }
+    const QString index = ProximoIndex();
+    RsLog.AddNew();
+    RsLog.setField(QStringLiteral("Comentario"), dados.comentario1);
+    RsLog.setField(QStringLiteral("Comentario1"), dados.comentario2);
+    RsLog.setField(QStringLiteral("Comentario2"), dados.comentario3);
+    RsLog.setField(QStringLiteral("StCancel"), QStringLiteral(" "));
+    RsLog.setField(QStringLiteral("Codigo"), platform::right(index, 5));
+    RsLog.setField(QStringLiteral("Banco"), dados.banco);
+    RsLog.setField(QStringLiteral("V_CH"), FormataVCH(dados.valor));
+    RsLog.setField(QStringLiteral("Favor"), dados.favorecido);
+    RsLog.setField(QStringLiteral("Local"), dados.cidade);
+    RsLog.setField(QStringLiteral("Data"), dados.data);
+    RsLog.setField(QStringLiteral("Index"), index);
+    RsLog.setField(QStringLiteral("NRCH"),
+                   dados.numeroCheque.isEmpty() ? QStringLiteral(" ") : dados.numeroCheque);
+    const bool stored = RsLog.Update();
+    if (!stored) {
+        qCWarning(lcCheckLog) << "check not logged:" << RsLog.lastError();
+        RsLog.CancelUpdate();
+    }
+    FechaBanco(0, 0, 0, 1);
+    // Told only after the log is closed again, so the box holds no record set open.
+    if (!stored) AvisaChequeNaoRegistrado();
+    return stored;
+}
