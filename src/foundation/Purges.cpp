@@ -1,4 +1,111 @@
 #include "foundation/Purges.h"
 
-void ExcluiChequesAntigos() {}
-void ExcluiCopiasAntigas() {}
+#include "foundation/Database.h"
+#include "foundation/Globals.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <optional>
+
+namespace {
+
+bool isDigits(const QString& text) {
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return !text.isEmpty();
+}
+
+// Strict dd/mm/yy with a real calendar date; the two-digit year reads as 1950..2049.
+std::optional<QDate> shortDate(const QString& text) {
+    if (text.size() != 8 || text[2] != u'/' || text[5] != u'/') return std::nullopt;
+    const QString dd = text.mid(0, 2), mm = text.mid(3, 2), yy = text.mid(6, 2);
+    if (!isDigits(dd) || !isDigits(mm) || !isDigits(yy)) return std::nullopt;
+    const QDate date(platform::expandTwoDigitYear(yy.toInt()), mm.toInt(), dd.toInt());
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+// "cop*.*" as Windows matches it: the copy files come from a file system that ignores
+// letter case.
+bool isCopyFileName(const QString& name) {
+    return name.startsWith(QStringLiteral("cop"), Qt::CaseInsensitive) && name.indexOf(u'.', 3) >= 0;
+}
+
+// DataAtual as set at start-up; the clock when it was never set.
+QDate purgeToday() {
+    if (DataAtual.size() == 6) {
+        const auto date = shortDate(platform::formatChars(DataAtual, QStringLiteral("@@/@@/@@")));
+        if (date) return *date;
+    }
+    return platform::today();
+}
+
+bool isOlderThan(const std::optional<QDate>& date, const QDate& today, int days) {
+    return date && date->daysTo(today) > days;
+}
+
+} // namespace
+
+void ExcluiChequesAntigos() {
+    if (AbreBanco(0, 0, 0, 1, 0) == -2) {
+        MostraBancoNaoEncontrado();
+        return;
+    }
+    const QDate today = purgeToday();
+    bool agreed = false;
+    RsLog.MoveFirst();
+    while (!RsLog.isEOF()) {
+        // Rows the application did not date itself (empty, Null, garbage) are kept.
+        if (!isOlderThan(shortDate(RsLog.field(QStringLiteral("Data"))), today, PeriodoRelExc)) {
+            RsLog.MoveNext();
+            continue;
+        }
+        if (!agreed) {
+            const int answer =
+                MsgBox(QStringLiteral("O banco de dados possui cheques cadastrados a mais de ") +
+                           QString::number(PeriodoRelExc) +
+                           QStringLiteral(" dia(s), contando a partir da data de apresentação. Deseja "
+                                          "exclui-los?"),
+                       platform::vbYesNo);
+            if (answer != platform::vbYes) {
+                FechaBanco(0, 0, 0, 1);
+                return;
+            }
+            agreed = true;
+        }
+        // A deleted row brings the next one forward; a row that would not go is passed.
+        if (!RsLog.Delete()) RsLog.MoveNext();
+    }
+    FechaBanco(0, 0, 0, 1);
+}
+
+void ExcluiCopiasAntigas() {
+    if (DirAplicacao.isEmpty()) return;
+    const QDir folder(DirAplicacao);
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+
+    const QDate today = purgeToday();
+    bool agreed = false;
+    for (const QString& name : names) {
+        if (!isCopyFileName(name)) continue;
+        std::optional<QDate> date;
+        if (name.size() == 10)
+            date = shortDate(name.mid(3, 2) + u'/' + name.mid(5, 2) + u'/' + name.mid(8, 2));
+        if (!isOlderThan(date, today, PeriodoCopExc)) continue;
+        if (!agreed) {
+            const int answer =
+                MsgBox(QStringLiteral("O aplicativo possui arquivos de copia com mais de ") +
+                           QString::number(PeriodoCopExc) + QStringLiteral(" dias! Deseja exclui-los?"),
+                       platform::vbYesNo);
+            if (answer != platform::vbYes) return;
+            agreed = true;
+        }
+        // A file that cannot be deleted is left for the next start.
+        QFile::remove(folder.filePath(name));
+    }
+}
