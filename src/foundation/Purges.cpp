@@ -29,8 +29,8 @@ std::optional<QDate> shortDate(const QString& text) {
     return date;
 }
 
-// "cop*.*" as Windows matches it: the copy files come from a file system that ignores
-// letter case.
+// "cop*.*" in any letter case, as the copy files come from a file system that ignores
+// it; the point is required, so only names the copy dialog could have made qualify.
 bool isCopyFileName(const QString& name) {
     return name.startsWith(QStringLiteral("cop"), Qt::CaseInsensitive) && name.indexOf(u'.', 3) >= 0;
 }
