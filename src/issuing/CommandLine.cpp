@@ -1,6 +1,48 @@
 #include "issuing/CommandLine.h"
 
-QString commandLineFromArguments(const QStringList& arguments) { return arguments.join(u' '); }
+#include "platform/Text.h"
 
-void LeLinhaComando(const QString&, ParamLinhaComando&) {}
-void GuardaParametro(QString&, QString&, ParamLinhaComando&) {}
+QString commandLineFromArguments(const QStringList& arguments) {
+    return arguments.join(u' ');
+}
+
+void LeLinhaComando(const QString& linha, ParamLinhaComando& params) {
+    enum class State { BeforeOption, LetterExpected, CollectingValue };
+    State state = State::BeforeOption;
+    QString letra;
+    QString valor;
+    for (const QChar c : linha) {
+        if (c == u'/') {
+            if (!valor.isEmpty()) {
+                GuardaParametro(letra, valor, params);
+                valor.clear();
+            }
+            state = State::LetterExpected;
+        } else if (state == State::LetterExpected) {
+            letra = QString(c);
+            state = State::CollectingValue;
+        } else if (state == State::CollectingValue) {
+            valor += c;
+        }
+    }
+    if (!valor.isEmpty()) GuardaParametro(letra, valor, params);
+}
+
+void GuardaParametro(QString& letra, QString& valor, ParamLinhaComando& params) {
+    valor = platform::trimBlanks(valor);
+    const QString upper = letra.toUpper();
+    int slot = -1;
+    if (upper == u"B")
+        slot = 0;
+    else if (upper == u"V")
+        slot = 1;
+    else if (upper == u"F")
+        slot = 2;
+    else if (upper == u"L")
+        slot = 3;
+    else if (upper == u"D")
+        slot = 4;
+    else if (upper == u"C")
+        slot = 6;
+    if (slot >= 0) params[slot] = valor;
+}

@@ -10,5 +10,10 @@ using ParamLinhaComando = std::array<QString, 8>;
 // The program's arguments joined by single blanks.
 QString commandLineFromArguments(const QStringList& arguments);
 
+// Reads "/B001 /V150,00 ..." into the slots: a slash ends the option in hand, the next
+// character is its letter and the rest up to the next slash its value. Text before the
+// first slash and options without a value are ignored.
 void LeLinhaComando(const QString& linha, ParamLinhaComando& params);
+// Trims the value (in place) and stores it in the slot of the letter (B V F L D C, any
+// case); other letters are ignored. A value of blanks only empties the slot.
 void GuardaParametro(QString& letra, QString& valor, ParamLinhaComando& params);

@@ -1,15 +1,276 @@
 #include "issuing/SingleInstance.h"
 
+#include "platform/Text.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDeadlineTimer>
 #include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTimer>
+#include <QtEndian>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace instance {
 
-QString serverName(const QString& caption) { return caption; }
+namespace {
 
-HandOver handOver(const QString&, const ParamLinhaComando&, int) { return HandOver::NoOtherInstance; }
+// Every frame is a 32-bit big-endian length and a QDataStream payload that starts with
+// the magic, the protocol version and the kind of message.
+constexpr quint32 kMagic = 0x4B583431; // "KX41"
+constexpr quint16 kVersion = 1;
+constexpr quint8 kHandOverKind = 1; // pairs, then "come forward"
+constexpr quint8 kAckKind = 2;
+constexpr quint32 kMaxFrame = 1024 * 1024;
+constexpr quint16 kMaxPairs = 16;
+constexpr quint32 kMaxAck = 64;
+// A peer that connects and says nothing is not kept forever.
+constexpr int kIdleMs = 10000;
 
-InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
-InstanceServer::~InstanceServer() = default;
-bool InstanceServer::listen(const QString&) { return true; }
+constexpr int kFrontFields[] = {0, 1, 2, 3, 4, 6};
+
+QString userId() {
+#ifdef Q_OS_UNIX
+    return QString::number(::getuid());
+#else
+    return qEnvironmentVariable("USERNAME");
+#endif
+}
+
+QByteArray frame(const QByteArray& payload) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian<quint32>(quint32(payload.size()), bytes.data());
+    return bytes + payload;
+}
+
+// The payload of the first whole frame in the buffer, taken out of it; nullopt while it
+// is incomplete. tooLarge is set when the announced length passes the limit.
+std::optional<QByteArray> takeFrame(QByteArray& buffer, quint32 limit, bool& tooLarge) {
+    tooLarge = false;
+    if (buffer.size() < 4) return std::nullopt;
+    const quint32 length = qFromBigEndian<quint32>(buffer.constData());
+    if (length > limit) {
+        tooLarge = true;
+        return std::nullopt;
+    }
+    if (quint32(buffer.size()) - 4 < length) return std::nullopt;
+    QByteArray payload = buffer.mid(4, length);
+    buffer.remove(0, 4 + length);
+    return payload;
+}
+
+void writeHeader(QDataStream& out, quint8 kind) {
+    out << kMagic << kVersion << kind;
+}
+
+bool readHeader(QDataStream& in, quint8 kind) {
+    quint32 magic = 0;
+    quint16 version = 0;
+    quint8 got = 0;
+    in >> magic >> version >> got;
+    return in.status() == QDataStream::Ok && magic == kMagic && version == kVersion && got == kind;
+}
+
+constexpr int kStreamVersion = QDataStream::Qt_6_0;
+
+bool isFrontItem(const QString& item) {
+    for (int i : kFrontFields)
+        if (item == itemName(i)) return true;
+    return false;
+}
+
+} // namespace
+
+QString serverName(const QString& caption) {
+    // Hashed so that any caption makes a short, safe file name.
+    const QByteArray hash = QCryptographicHash::hash(caption.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("kx41-%1-%2").arg(userId(), QString::fromLatin1(hash.left(24)));
+}
+
+QString itemName(int index) {
+    return QStringLiteral("Text1(%1)").arg(index);
+}
+
+QString cutToField(int index, const QString& text) {
+    switch (index) {
+    case 0:
+        return platform::left(text, 3);
+    case 1:
+        return platform::left(text, 16);
+    case 2:
+        return platform::left(text, 47);
+    case 3:
+        return platform::left(text, 20);
+    case 6:
+        return platform::left(text, 12);
+    default:
+        return text;
+    }
+}
+
+HandOver handOver(const QString& caption, const ParamLinhaComando& params, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(serverName(caption));
+    if (!socket.waitForConnected(deadline.remainingTime())) {
+        const auto error = socket.error();
+        // No socket, or one left behind by an instance that is gone.
+        if (error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError)
+            return HandOver::NoOtherInstance;
+        return HandOver::Failed;
+    }
+
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(kStreamVersion);
+        writeHeader(out, kHandOverKind);
+        quint16 count = 0;
+        for (int i : kFrontFields)
+            if (!params[i].isEmpty()) ++count;
+        out << count;
+        for (int i : kFrontFields)
+            if (!params[i].isEmpty()) out << itemName(i) << cutToField(i, params[i]);
+    }
+    if (quint32(payload.size()) > kMaxFrame) return HandOver::Failed;
+
+    socket.write(frame(payload));
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(deadline.remainingTime())) return HandOver::Failed;
+
+    // Wait for the acknowledgement, so nothing is lost when this process ends.
+    QByteArray buffer;
+    for (;;) {
+        buffer += socket.readAll();
+        bool tooLarge = false;
+        if (auto ack = takeFrame(buffer, kMaxAck, tooLarge)) {
+            QDataStream in(*ack);
+            in.setVersion(kStreamVersion);
+            if (!readHeader(in, kAckKind) || !in.atEnd()) return HandOver::Failed;
+            socket.disconnectFromServer();
+            return HandOver::HandedOver;
+        }
+        if (tooLarge || socket.state() != QLocalSocket::ConnectedState) return HandOver::Failed;
+        if (!socket.waitForReadyRead(deadline.remainingTime())) return HandOver::Failed;
+    }
+}
+
+InstanceServer::InstanceServer(QObject* parent) : QObject(parent), m_server(new QLocalServer(this)) {
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::accept);
+}
+
+InstanceServer::~InstanceServer() {
+    close();
+}
+
+bool InstanceServer::listen(const QString& caption) {
+    close();
+    const QString name = serverName(caption);
+    // Asked first: with the socket made private to the user, the system lets a new
+    // server take the name over even from a live one.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(1000)) {
+        probe.abort();
+        return false;
+    }
+    if (m_server->listen(name)) return true;
+    // Nobody answered: a crashed instance left its socket behind.
+    if (m_server->serverError() != QAbstractSocket::AddressInUseError) return false;
+    QLocalServer::removeServer(name);
+    return m_server->listen(name);
+}
+
+bool InstanceServer::isListening() const {
+    return m_server->isListening();
+}
+
+void InstanceServer::close() {
+    m_server->close();
+    const auto sockets = m_pending.keys();
+    for (QLocalSocket* socket : sockets)
+        drop(socket);
+}
+
+void InstanceServer::accept() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        m_pending.insert(socket, QByteArray());
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, this, [this, socket] { drop(socket); });
+        idle->start(kIdleMs);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
+        readFrom(socket);
+    }
+}
+
+void InstanceServer::readFrom(QLocalSocket* socket) {
+    auto it = m_pending.find(socket);
+    if (it == m_pending.end()) return;
+    it->append(socket->readAll());
+    bool tooLarge = false;
+    auto payload = takeFrame(*it, kMaxFrame, tooLarge);
+    if (tooLarge) {
+        drop(socket);
+        return;
+    }
+    if (!payload) return;
+    // One request per connection; anything else from this peer is not listened to.
+    m_pending.remove(socket);
+    socket->disconnect(this);
+
+    QDataStream in(*payload);
+    in.setVersion(kStreamVersion);
+    quint16 count = 0;
+    bool valid = readHeader(in, kHandOverKind);
+    if (valid) {
+        in >> count;
+        valid = in.status() == QDataStream::Ok && count <= kMaxPairs;
+    }
+    QList<std::pair<QString, QString>> pairs;
+    for (quint16 n = 0; valid && n < count; ++n) {
+        QString item;
+        QString text;
+        in >> item >> text;
+        valid = in.status() == QDataStream::Ok;
+        if (valid && isFrontItem(item)) pairs.append({item, text});
+    }
+    if (!valid || !in.atEnd()) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+
+    // A slot may open a window of its own; the peer may be gone by the time it returns.
+    QPointer<QLocalSocket> guard(socket);
+    for (const auto& [item, text] : pairs)
+        emit poke(item, text);
+    emit activate();
+    if (!guard) return;
+    QByteArray ack;
+    {
+        QDataStream out(&ack, QIODevice::WriteOnly);
+        out.setVersion(kStreamVersion);
+        writeHeader(out, kAckKind);
+    }
+    socket->write(frame(ack));
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromServer();
+    if (socket->state() == QLocalSocket::UnconnectedState) socket->deleteLater();
+}
+
+void InstanceServer::drop(QLocalSocket* socket) {
+    m_pending.remove(socket);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
 
 } // namespace instance

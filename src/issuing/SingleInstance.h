@@ -4,21 +4,30 @@
 // command-line values as (item, text) pairs and ends.
 #include "issuing/CommandLine.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace instance {
 
 // The local socket name for a caption, private to the user.
 QString serverName(const QString& caption);
 
+// The item of front field i: "Text1(i)".
+QString itemName(int index);
+// Front field i's text as its box would take it: bank 3, amount 16, payee 47, city 20,
+// check number 12 characters; the date has no limit.
+QString cutToField(int index, const QString& text);
+
 enum class HandOver { NoOtherInstance, HandedOver, Failed };
 
 // Looks for a running instance under the caption; when there is one, sends it the
-// non-empty slots 0..6 as items "Text1(i)" (each cut to its field's limit) and asks it
-// to come forward.
+// non-empty slots 0..6 as items "Text1(i)" (each cut to its field's limit), asks it
+// to come forward and waits for its acknowledgement. Failed when it does not answer
+// within timeoutMs or answers something that is not ours.
 HandOver handOver(const QString& caption, const ParamLinhaComando& params, int timeoutMs = 3000);
 
 // The running instance's side.
@@ -28,7 +37,11 @@ class InstanceServer : public QObject {
 public:
     explicit InstanceServer(QObject* parent = nullptr);
     ~InstanceServer() override;
+    // False when another live instance already listens under the caption, or the socket
+    // cannot be made. A socket left behind by a crashed instance is taken over.
     bool listen(const QString& caption);
+    bool isListening() const;
+    void close();
 
 signals:
     // A value for a front field: item is "Text1(i)".
@@ -37,7 +50,12 @@ signals:
     void activate();
 
 private:
+    void accept();
+    void readFrom(QLocalSocket* socket);
+    void drop(QLocalSocket* socket);
+
     QLocalServer* m_server = nullptr;
+    QHash<QLocalSocket*, QByteArray> m_pending;
 };
 
 } // namespace instance

@@ -1,0 +1,359 @@
+#include "issuing/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using instance::HandOver;
+
+// Readable failures; QStringList prints through it element by element.
+static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// Parallel test runs must not meet on the same socket.
+QString uniqueCaption() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return QStringLiteral("Quillmar Document Printer %1.%2 %3")
+        .arg(info->test_suite_name(), info->name())
+        .arg(QCoreApplication::applicationPid());
+}
+
+// handOver blocks its thread, so it runs on another one while this one serves.
+HandOver handOverWhileServing(const QString& caption, const ParamLinhaComando& params, int timeoutMs = 3000) {
+    HandOver result = HandOver::Failed;
+    QEventLoop loop;
+    QThread* thread = QThread::create([&] { result = instance::handOver(caption, params, timeoutMs); });
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+    return result;
+}
+
+// What the server said, in order: "Text1(i)=text" per poke and "activate".
+struct Recorder {
+    explicit Recorder(instance::InstanceServer& server) {
+        QObject::connect(&server, &instance::InstanceServer::poke,
+                         [this](const QString& item, const QString& text) { events << item + "=" + text; });
+        QObject::connect(&server, &instance::InstanceServer::activate, [this] { events << "activate"; });
+    }
+    QStringList events;
+};
+
+ParamLinhaComando parsed(const QString& line) {
+    ParamLinhaComando params;
+    LeLinhaComando(line, params);
+    return params;
+}
+
+const char* name(HandOver h) {
+    switch (h) {
+    case HandOver::NoOtherInstance:
+        return "NoOtherInstance";
+    case HandOver::HandedOver:
+        return "HandedOver";
+    case HandOver::Failed:
+        return "Failed";
+    }
+    return "?";
+}
+
+} // namespace
+
+namespace instance {
+void PrintTo(HandOver h, std::ostream* os) {
+    *os << name(h);
+}
+} // namespace instance
+
+namespace {
+
+TEST(SingleInstance, NobodyListeningMeansNoOtherInstance) {
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(instance::handOver(uniqueCaption(), parsed("/V99"), 3000), HandOver::NoOtherInstance);
+    EXPECT_LT(timer.elapsed(), 1000);
+}
+
+TEST(SingleInstance, NameIsPrivateToTheUserAndTheCaption) {
+    const QString name = instance::serverName("Quillmar Document Printer");
+    EXPECT_TRUE(name.contains(QString::number(::getuid())));
+    EXPECT_FALSE(name.contains(u'/'));
+    EXPECT_NE(name, instance::serverName("KX-41 is waiting"));
+    EXPECT_EQ(name, instance::serverName("Quillmar Document Printer"));
+}
+
+TEST(SingleInstance, ValuesArriveInFieldOrderCutToTheirBoxes) {
+    const QString caption = uniqueCaption();
+    instance::InstanceServer server;
+    ASSERT_TRUE(server.listen(caption));
+    Recorder recorder(server);
+
+    ParamLinhaComando params;
+    params[6] = "123456789012345";
+    params[4] = "15/03/2024 and much more than a date";
+    params[3] = "Conceição do Mato Dentro";
+    params[2] = QString(60, u'P');
+    params[1] = "1.234.567.890.123,45";
+    params[0] = "12345";
+    EXPECT_EQ(handOverWhileServing(caption, params), HandOver::HandedOver);
+    EXPECT_EQ(recorder.events,
+              (QStringList{"Text1(0)=123", "Text1(1)=1.234.567.890.12", "Text1(2)=" + QString(47, u'P'),
+                           "Text1(3)=Conceição do Mato De", "Text1(4)=15/03/2024 and much more than a date",
+                           "Text1(6)=123456789012", "activate"}));
+}
+
+TEST(SingleInstance, OnlyFilledSlotsAreSentAndNoneMeansOnlyComeForward) {
+    const QString caption = uniqueCaption();
+    instance::InstanceServer server;
+    ASSERT_TRUE(server.listen(caption));
+    Recorder recorder(server);
+
+    EXPECT_EQ(handOverWhileServing(caption, parsed("/C77 /V99")), HandOver::HandedOver);
+    EXPECT_EQ(recorder.events, (QStringList{"Text1(1)=99", "Text1(6)=77", "activate"}));
+
+    recorder.events.clear();
+    EXPECT_EQ(handOverWhileServing(caption, ParamLinhaComando{}), HandOver::HandedOver);
+    EXPECT_EQ(recorder.events, QStringList{"activate"});
+}
+
+// The real thing: a second process started with a command line.
+class SecondProcess : public ::testing::Test {
+protected:
+    int run(const QStringList& arguments) {
+        QProcess probe;
+        probe.setProgram(QStringLiteral(HANDOVER_PROBE));
+        probe.setArguments(QStringList{m_caption} + arguments);
+        QSignalSpy finished(&probe, &QProcess::finished);
+        probe.start();
+        if (!finished.wait(15000)) {
+            probe.kill();
+            probe.waitForFinished();
+            return -1;
+        }
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+        return probe.exitCode();
+    }
+
+    const QString m_caption = uniqueCaption();
+};
+
+constexpr int kProbeNoOtherInstance = 10;
+constexpr int kProbeHandedOver = 11;
+
+TEST_F(SecondProcess, HandsItsCommandLineToTheRunningInstance) {
+    instance::InstanceServer server;
+    ASSERT_TRUE(server.listen(m_caption));
+    Recorder recorder(server);
+
+    EXPECT_EQ(run({"/B001", "/V150,00", "/FServiços", "Gerais", "/LCurvelo", "/C123", "/D150324"}),
+              kProbeHandedOver);
+    EXPECT_EQ(recorder.events,
+              (QStringList{"Text1(0)=001", "Text1(1)=150,00", "Text1(2)=Serviços Gerais", "Text1(3)=Curvelo",
+                           "Text1(4)=150324", "Text1(6)=123", "activate"}));
+
+    recorder.events.clear();
+    EXPECT_EQ(run({}), kProbeHandedOver);
+    EXPECT_EQ(recorder.events, QStringList{"activate"});
+}
+
+TEST_F(SecondProcess, StaysWhenNoInstanceRuns) {
+    EXPECT_EQ(run({"/V99"}), kProbeNoOtherInstance);
+}
+
+TEST(SingleInstance, PeerThatNeverAnswersFailsWithinTheTimeout) {
+    const QString caption = uniqueCaption();
+    // Listening but never served: the connection is accepted by the system, nothing more.
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(instance::serverName(caption)));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(instance::handOver(caption, parsed("/V99"), 500), HandOver::Failed);
+    EXPECT_GE(timer.elapsed(), 400);
+    EXPECT_LT(timer.elapsed(), 2000);
+}
+
+// A server that is not ours answers at once with what it likes.
+TEST(SingleInstance, PeerThatAnswersGarbageFails) {
+    const QList<QByteArray> answers = {
+        "HTTP/1.1 400 Bad Request\r\n\r\n",
+        QByteArray::fromHex("0000000b"
+                            "4b583432"
+                            "0001"
+                            "02"
+                            "00000000"), // wrong magic
+        QByteArray::fromHex("00000007"
+                            "4b583431"
+                            "0002"
+                            "02"), // newer version
+        QByteArray::fromHex("00000007"
+                            "4b583431"
+                            "0001"
+                            "01"), // not an ack
+        QByteArray(),              // hangs up
+    };
+    for (const QByteArray& answer : answers) {
+        SCOPED_TRACE(answer.toHex().toStdString());
+        const QString caption = uniqueCaption();
+        QLocalServer foreign;
+        ASSERT_TRUE(foreign.listen(instance::serverName(caption)));
+        QObject::connect(&foreign, &QLocalServer::newConnection, [&] {
+            QLocalSocket* peer = foreign.nextPendingConnection();
+            QObject::connect(peer, &QLocalSocket::readyRead, [peer, answer] {
+                peer->readAll();
+                peer->write(answer);
+                peer->disconnectFromServer();
+            });
+        });
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(handOverWhileServing(caption, parsed("/V99"), 5000), HandOver::Failed);
+        EXPECT_LT(timer.elapsed(), 4000);
+    }
+}
+
+TEST(SingleInstance, SocketLeftByACrashedInstanceIsTakenOver) {
+    const QString caption = uniqueCaption();
+    // A socket file bound and never cleaned up, as a killed instance leaves it.
+    const QByteArray path =
+        QFile::encodeName(QDir::cleanPath(QDir::tempPath()) + "/" + instance::serverName(caption));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof(address.sun_path));
+    memcpy(address.sun_path, path.constData(), path.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFile::exists(QFile::decodeName(path)));
+
+    EXPECT_EQ(instance::handOver(caption, parsed("/V99"), 1000), HandOver::NoOtherInstance);
+
+    instance::InstanceServer server;
+    ASSERT_TRUE(server.listen(caption));
+    Recorder recorder(server);
+    EXPECT_EQ(handOverWhileServing(caption, parsed("/V99")), HandOver::HandedOver);
+    EXPECT_EQ(recorder.events, (QStringList{"Text1(1)=99", "activate"}));
+}
+
+TEST(SingleInstance, SecondListenerUnderTheSameCaptionIsRefused) {
+    const QString caption = uniqueCaption();
+    instance::InstanceServer first;
+    ASSERT_TRUE(first.listen(caption));
+    instance::InstanceServer second;
+    EXPECT_FALSE(second.listen(caption));
+    Recorder recorder(first);
+    EXPECT_EQ(handOverWhileServing(caption, parsed("/V5")), HandOver::HandedOver);
+    EXPECT_EQ(recorder.events, (QStringList{"Text1(1)=5", "activate"}));
+}
+
+// The running instance reads from anyone of the user's processes: what it reads is checked.
+class UntrustedPeer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.listen(m_caption));
+        m_peer.connectToServer(instance::serverName(m_caption));
+        ASSERT_TRUE(m_peer.waitForConnected(1000));
+    }
+
+    static QByteArray frame(const QByteArray& payload) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian<quint32>(quint32(payload.size()), bytes.data());
+        return bytes + payload;
+    }
+
+    static QByteArray request(const QList<std::pair<QString, QString>>& pairs, int count = -1,
+                              quint32 magic = 0x4B583431, quint16 version = 1) {
+        QByteArray payload;
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << magic << version << quint8(1) << quint16(count < 0 ? pairs.size() : count);
+        for (const auto& [item, text] : pairs)
+            out << item << text;
+        return payload;
+    }
+
+    // Sends the bytes (in pieces of chunk bytes) and answers whether an ack came back
+    // before the server hung up.
+    bool send(const QByteArray& bytes, int chunk = 0) {
+        if (chunk <= 0) chunk = bytes.size();
+        for (int at = 0; at < bytes.size(); at += chunk) {
+            m_peer.write(bytes.mid(at, chunk));
+            m_peer.flush();
+            QCoreApplication::processEvents();
+        }
+        QSignalSpy gone(&m_peer, &QLocalSocket::disconnected);
+        if (m_peer.state() == QLocalSocket::ConnectedState)
+            EXPECT_TRUE(gone.wait(3000)) << "the server kept the connection";
+        return m_peer.readAll().size() > 4;
+    }
+
+    const QString m_caption = uniqueCaption();
+    instance::InstanceServer m_server;
+    Recorder m_recorder{m_server};
+    QLocalSocket m_peer;
+};
+
+TEST_F(UntrustedPeer, UnknownItemsAreIgnored) {
+    EXPECT_TRUE(send(frame(request({{"Text1(5)", "a"},
+                                    {"Text2(0)", "b"},
+                                    {"Text1(1)", "7"},
+                                    {"Text1(7)", "c"},
+                                    {"text1(0)", "d"},
+                                    {"Text1(01)", "e"},
+                                    {"Text1(6)", "9"}}))));
+    EXPECT_EQ(m_recorder.events, (QStringList{"Text1(1)=7", "Text1(6)=9", "activate"}));
+}
+
+TEST_F(UntrustedPeer, RequestArrivingInPiecesIsPutTogether) {
+    EXPECT_TRUE(send(frame(request({{"Text1(2)", "Maria"}})), 3));
+    EXPECT_EQ(m_recorder.events, (QStringList{"Text1(2)=Maria", "activate"}));
+}
+
+struct Malformed {
+    const char* what;
+    QByteArray bytes;
+};
+
+TEST_F(UntrustedPeer, MalformedRequestsChangeNothingAndAreHungUp) {
+    const QByteArray good = request({{"Text1(1)", "7"}});
+    const Malformed cases[] = {
+        {"wrong magic", frame(request({{"Text1(1)", "7"}}, -1, 0x12345678))},
+        {"other version", frame(request({{"Text1(1)", "7"}}, -1, 0x4B583431, 9))},
+        {"more pairs announced than sent", frame(request({{"Text1(1)", "7"}}, 2))},
+        {"too many pairs", frame(request(QList<std::pair<QString, QString>>(17, {"Text1(1)", "7"})))},
+        {"trailing bytes", frame(good + "x")},
+        {"huge length", QByteArray::fromHex("7fffffff") + good},
+        {"text longer than its frame", frame(good.left(good.size() - 1))},
+    };
+    for (const Malformed& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLocalSocket& peer = m_peer;
+        if (peer.state() != QLocalSocket::ConnectedState) {
+            peer.connectToServer(instance::serverName(m_caption));
+            ASSERT_TRUE(peer.waitForConnected(1000));
+        }
+        EXPECT_FALSE(send(c.bytes));
+        EXPECT_TRUE(m_recorder.events.isEmpty()) << m_recorder.events.join(", ").toStdString();
+    }
+}
+
+} // namespace
