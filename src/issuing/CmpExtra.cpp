@@ -1,0 +1,179 @@
+#include "issuing/CmpExtra.h"
+
+#include "foundation/LeGravaIni.h"
+#include "issuing/ExtraFields.h"
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <cmath>
+
+using platform::placeTwips;
+
+namespace {
+
+const QString kSecao = QStringLiteral("FrenteInfo");
+
+constexpr int kMaiorLinha = 20;
+constexpr int kMaiorColuna = 120;
+
+// Only the digits 0 to 9, in their order.
+QString digitsOf(const QString& text) {
+    QString digits;
+    for (QChar c : text)
+        if (c >= u'0' && c <= u'9') digits += c;
+    return digits;
+}
+
+// A typed position as kept: the number rounded half to even (the box holds digits only).
+qint16 keptNumber(const QString& text) {
+    return static_cast<qint16>(std::nearbyint(platform::leadingNumber(text)));
+}
+
+} // namespace
+
+CmpExtra::CmpExtra(QWidget* parent) : platform::FormBase(parent) {
+    setWindowTitle(QStringLiteral("Programa Campo"));
+
+    m_frame3D1 = new QFrame(this);
+    m_frame3D1->setObjectName(QStringLiteral("Frame3D1"));
+    m_frame3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    placeTwips(m_frame3D1, 120, 120, 3600, 1500);
+
+    m_label2 = new QLabel(QStringLiteral("Número"), m_frame3D1);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    placeTwips(m_label2, 180, 120, 1500, 255);
+
+    auto* grupo = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new QRadioButton(QStringLiteral("Campo ") + QString::number(i + 1), m_frame3D1);
+        option->setObjectName(QStringLiteral("CmdNumCampo%1").arg(i));
+        placeTwips(option, 180, 450 + i * 330, 1500, 285);
+        grupo->addButton(option, i);
+        connect(option, &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked) CmdNumCampo_Click(i);
+        });
+        m_cmdNumCampo[i] = option;
+    }
+
+    m_posicao = new QLabel(QStringLiteral("Posição:"), m_frame3D1);
+    m_posicao->setObjectName(QStringLiteral("Posicao"));
+    placeTwips(m_posicao, 1800, 120, 1500, 255);
+
+    m_label3 = new QLabel(QStringLiteral("Linha:"), m_frame3D1);
+    m_label3->setObjectName(QStringLiteral("Label3"));
+    placeTwips(m_label3, 1800, 510, 900, 255);
+    m_label4 = new QLabel(QStringLiteral("Coluna:"), m_frame3D1);
+    m_label4->setObjectName(QStringLiteral("Label4"));
+    placeTwips(m_label4, 1800, 960, 900, 255);
+
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new QLineEdit(m_frame3D1);
+        box->setObjectName(QStringLiteral("PosText%1").arg(i));
+        placeTwips(box, 2760, 465 + i * 450, 660, 315);
+        connect(box, &QLineEdit::textChanged, this, [this, i] { PosText_Change(i); });
+        m_posText[i] = box;
+    }
+
+    m_salvar = new QPushButton(QStringLiteral("Salvar"), this);
+    m_salvar->setObjectName(QStringLiteral("BtnCmd0"));
+    placeTwips(m_salvar, 660, 1800, 1200, 375);
+    connect(m_salvar, &QPushButton::clicked, this, [this] { BtnCmd_Click(0); });
+
+    m_fechar = new QPushButton(QStringLiteral("Fechar"), this);
+    m_fechar->setObjectName(QStringLiteral("BtnCmd2"));
+    placeTwips(m_fechar, 1980, 1800, 1200, 375);
+    connect(m_fechar, &QPushButton::clicked, this, [this] { BtnCmd_Click(2); });
+
+    setTabOrder(m_cmdNumCampo[0], m_cmdNumCampo[1]);
+    setTabOrder(m_cmdNumCampo[1], m_cmdNumCampo[2]);
+    setTabOrder(m_cmdNumCampo[2], m_posText[0]);
+    setTabOrder(m_posText[0], m_posText[1]);
+    setTabOrder(m_posText[1], m_salvar);
+    setTabOrder(m_salvar, m_fechar);
+
+    setClientSizeTwips(3840, 2295);
+    setFixedSize(size());
+}
+
+QPushButton* CmpExtra::BtnCmd(int index) const {
+    return index == 0 ? m_salvar : index == 2 ? m_fechar : nullptr;
+}
+
+int CmpExtra::CampoSelecionado() const {
+    for (int i = 0; i < 3; ++i)
+        if (m_cmdNumCampo[i]->isChecked()) return i;
+    return 0;
+}
+
+void CmpExtra::Form_Load() {
+    for (int n = 0; n < 3; ++n) {
+        const ExtraFieldPosition p = readExtraFieldPosition(n);
+        // A value the printer could not take is shown as not stored, so the operator
+        // types a new one rather than seeing it wrapped.
+        auto kept = [](qint64 v) {
+            return v == kPosicaoAusente || !fitsPrinterPosition(v) ? qint16(0) : static_cast<qint16>(v);
+        };
+        m_linha[n] = kept(p.line);
+        m_coluna[n] = kept(p.column);
+    }
+}
+
+void CmpExtra::CmdNumCampo_Click(int index) {
+    Q_UNUSED(index);
+    const int n = CampoSelecionado();
+    if (m_linha[n] != 0 && m_coluna[n] != 0) {
+        m_posText[0]->setText(QString::number(m_linha[n]));
+        m_posText[1]->setText(QString::number(m_coluna[n]));
+    } else {
+        m_posText[0]->clear();
+        m_posText[1]->clear();
+    }
+}
+
+void CmpExtra::PosText_Change(int index) {
+    if (m_ajustando) return;
+    QLineEdit* box = m_posText[index];
+    const QString text = box->text();
+    const int limite = index + 2;
+    QString digits = digitsOf(text);
+    const bool longo = digits.size() > limite;
+    if (longo) digits.truncate(limite);
+    if (digits != text) {
+        // The cursor stays after the same digit it followed.
+        const int cursor = std::min<int>(digitsOf(text.left(box->cursorPosition())).size(), digits.size());
+        QScopedValueRollback<bool> guard(m_ajustando, true);
+        box->setText(digits);
+        box->setCursorPosition(cursor);
+    }
+    if (longo)
+        MsgBox(QStringLiteral("Tamanho Máximo deste campo..."), platform::vbExclamation,
+               QStringLiteral("Erro"));
+}
+
+void CmpExtra::BtnCmd_Click(int index) {
+    if (index == 2) {
+        close();
+        return;
+    }
+    if (index != 0) return;
+
+    const QString linha = m_posText[0]->text();
+    const QString coluna = m_posText[1]->text();
+    if (linha.isEmpty() || platform::leadingNumber(linha) > kMaiorLinha || coluna.isEmpty() ||
+        platform::leadingNumber(coluna) > kMaiorColuna) {
+        MsgBox(QStringLiteral("Campo incorreto"), platform::vbExclamation, QStringLiteral("Erro"));
+        return;
+    }
+    const int n = CampoSelecionado();
+    m_linha[n] = keptNumber(linha);
+    LeGravaIni(kSecao, extraFieldKey(n, QStringLiteral("Lin")), linha);
+    m_coluna[n] = keptNumber(coluna);
+    LeGravaIni(kSecao, extraFieldKey(n, QStringLiteral("Col")), coluna);
+}
