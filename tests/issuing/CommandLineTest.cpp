@@ -9,6 +9,9 @@ struct ParseCase {
     QString line;
     ParamLinhaComando expected;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 ParamLinhaComando filled(std::initializer_list<std::pair<int, QString>> values) {
     ParamLinhaComando p;
