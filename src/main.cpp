@@ -1,12 +1,13 @@
+#include "issuing/Main.h"
 #include "foundation/Globals.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kx41"));
     resetSharedState();
-    QLabel placeholder(QStringLiteral("KX41"));
-    placeholder.show();
+    // The load shows the window; it answers nothing when another instance took over.
+    if (!platform::Forms::load<Main>()) return 0;
     return app.exec();
 }
