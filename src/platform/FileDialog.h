@@ -1,0 +1,69 @@
+#pragma once
+// The Save As dialog behind a seam, the sibling of the message boxes: tests queue the
+// names the operator would choose (or a Cancel) and read back what was asked.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+struct SaveAsRequest {
+    // In the toolkit's form, "Arquivo Texto (*.txt)|*.txt|Todos os Arquivos (*.*)|*.*".
+    QString filter;
+    // Without the dot; added to a name chosen without an extension. Empty adds none.
+    QString defaultSuffix;
+    QString title = QStringLiteral("Salvar como");
+};
+
+class FileDialogSeam {
+public:
+    virtual ~FileDialogSeam() = default;
+    // Shows the dialog over the current directory and answers the chosen path, or an
+    // empty text when cancelled. It asks nothing about an existing file.
+    virtual QString saveFileName(const SaveAsRequest& request) = 0;
+};
+
+// The real dialog, on QFileDialog.
+class WidgetFileDialogs : public FileDialogSeam {
+public:
+    QString saveFileName(const SaveAsRequest& request) override;
+};
+
+// Test double: chosen names queued in advance, every request recorded. An empty name,
+// or the queue run out, is the operator's Cancel.
+class ScriptedFileDialogs : public FileDialogSeam {
+public:
+    QString saveFileName(const SaveAsRequest& request) override;
+    void queueFileName(const QString& path) { m_names.append(path); }
+    void queueCancel() { m_names.append(QString()); }
+    const QList<SaveAsRequest>& asked() const { return m_asked; }
+    void clear() {
+        m_names.clear();
+        m_asked.clear();
+    }
+
+private:
+    QStringList m_names;
+    QList<SaveAsRequest> m_asked;
+};
+
+// The seam in use; the real dialog unless a test installed another.
+FileDialogSeam& fileDialogs();
+void setFileDialogs(FileDialogSeam* seam);
+
+// "Name|pattern|Name|pattern" as Qt's "Name (pattern);;Name (pattern)".
+QString qtNameFilter(const QString& toolkitFilter);
+
+// Asks for the name of a file to write until the operator picks one that may be
+// written or cancels:
+// - the default suffix is added to a name without an extension;
+// - a name that is one of the untouchable paths (same folder, file name equal ignoring
+//   case) is refused with a message and the dialog shows again;
+// - an existing file is replaced only after Yes to "<name> já existe.\nDeseja
+//   substituí-lo?"; No shows the dialog again.
+// The current directory is then set to returnFolder, whatever the dialog did. Answers
+// the absolute path, or an empty text when cancelled.
+QString askSaveAsFileName(const SaveAsRequest& request, const QStringList& untouchable,
+                          const QString& returnFolder);
+
+} // namespace platform

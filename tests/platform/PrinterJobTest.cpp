@@ -1,0 +1,241 @@
+#include "platform/PrinterJob.h"
+#include "platform/MessageBox.h"
+#include "support/FakeDesktopPrinter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPrintDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+const QString k482Message = QStringLiteral("Ocorreu erro 482! Possiveis Causas:\n"
+                                           "- A impressora não foi encontrada!\n"
+                                           "- A impressora está desligada!\n"
+                                           "- Fim de papel ou papel enroscado!");
+
+class PrinterJobRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setMessageBoxes(&m_boxes);
+        setDesktopPrinter(&m_printer);
+    }
+    void TearDown() override {
+        setDesktopPrinter(nullptr);
+        setMessageBoxes(nullptr);
+    }
+
+    // Two pages, as the reports print them.
+    static int twoPages(PrinterJob& job) {
+        if (int e = job.print(QStringLiteral("um\r\ndois"))) return e;
+        if (int e = job.newPage()) return e;
+        return job.print(QStringLiteral("três"));
+    }
+
+    ScriptedMessageBoxes m_boxes;
+    FakeDesktopPrinter m_printer;
+};
+
+} // namespace
+
+TEST_F(PrinterJobRun, KeepsTheOrderAndPutsTheFontBack) {
+    EXPECT_EQ(runPrinterJob({kFixedPitchFamily, 9}, twoPages), 0);
+    ASSERT_EQ(m_printer.jobs().size(), 1u);
+    const auto& job = m_printer.lastJob();
+    EXPECT_EQ(job.calls, QStringList({"font", "showPrintDialog", "setFont Liberation Mono 9", "print",
+                                      "newPage", "print", "endDoc", "setFont Liberation Mono 10"}));
+    ASSERT_EQ(job.pages.size(), 2);
+    EXPECT_EQ(job.pages[0].lines(), QStringList({"um", "dois"}));
+    EXPECT_EQ(job.pages[1].lines(), QStringList({"três"}));
+    EXPECT_EQ(job.pages[1].fonts.value(0).pointSizeF(), 9);
+    EXPECT_TRUE(job.ended);
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+TEST_F(PrinterJobRun, SizeAloneKeepsThePrintersFamily) {
+    m_printer.defaultFont = QFont(QStringLiteral("DejaVu Sans Mono"), 11);
+    EXPECT_EQ(runPrinterJob({QString(), 12}, twoPages), 0);
+    EXPECT_EQ(m_printer.lastJob().fontsSet.value(0).family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(m_printer.lastJob().fontsSet.value(0).pointSizeF(), 12);
+    EXPECT_EQ(m_printer.lastJob().fontsSet.value(1).pointSizeF(), 11);
+}
+
+TEST_F(PrinterJobRun, NoFontLeavesTheFontAlone) {
+    EXPECT_EQ(runPrinterJob({}, twoPages), 0);
+    EXPECT_TRUE(m_printer.lastJob().fontsSet.isEmpty());
+}
+
+// Every failure ends the job where it happens: nothing is called on the job after it
+// and the font is not put back.
+TEST_F(PrinterJobRun, ErrorsEndTheJobAtOnce) {
+    struct Case {
+        const char* name;
+        const char* call;
+        int error;
+        int occurrence;
+        OtherErrors others;
+        QStringList calls;
+        QStringList messages;
+    } cases[] = {
+        {"cancelled dialog",
+         "showPrintDialog",
+         kPrinterCancelled,
+         1,
+         OtherErrors::Report,
+         {"font", "showPrintDialog -> 32755"},
+         {}},
+        {"printer missing at the dialog",
+         "showPrintDialog",
+         kPrinterError,
+         1,
+         OtherErrors::Report,
+         {"font", "showPrintDialog -> 482"},
+         {k482Message}},
+        {"printer fails on the second page",
+         "print",
+         kPrinterError,
+         2,
+         OtherErrors::Report,
+         {"font", "showPrintDialog", "setFont Liberation Mono 9", "print", "newPage", "print -> 482"},
+         {k482Message}},
+        {"page break refused",
+         "newPage",
+         5,
+         1,
+         OtherErrors::Report,
+         {"font", "showPrintDialog", "setFont Liberation Mono 9", "print", "newPage -> 5"},
+         {"Ocorreu erro  5!"}},
+        {"end of document",
+         "endDoc",
+         32767,
+         1,
+         OtherErrors::Report,
+         {"font", "showPrintDialog", "setFont Liberation Mono 9", "print", "newPage", "print",
+          "endDoc -> 32767"},
+         {"Ocorreu erro  32767!"}},
+        {"quiet job, other error",
+         "endDoc",
+         70,
+         1,
+         OtherErrors::Silent,
+         {"font", "showPrintDialog", "setFont Liberation Mono 9", "print", "newPage", "print",
+          "endDoc -> 70"},
+         {}},
+        {"quiet job still reports the printer",
+         "print",
+         kPrinterError,
+         1,
+         OtherErrors::Silent,
+         {"font", "showPrintDialog", "setFont Liberation Mono 9", "print -> 482"},
+         {k482Message}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_printer.clearFailures();
+        m_boxes.clear();
+        m_printer.failAt(QString::fromLatin1(c.call), c.error, c.occurrence);
+        EXPECT_EQ(runPrinterJob({kFixedPitchFamily, 9}, twoPages, c.others), c.error);
+        EXPECT_EQ(m_printer.lastJob().calls, c.calls);
+        EXPECT_FALSE(m_printer.lastJob().ended);
+        EXPECT_EQ(m_boxes.texts(), c.messages);
+        for (const auto& box : m_boxes.shown()) {
+            EXPECT_EQ(box.style, 0);
+            EXPECT_EQ(box.title, QStringLiteral("Quillmar"));
+        }
+    }
+}
+
+TEST_F(PrinterJobRun, ErrorOfTheBodyIsReportedWithItsNumber) {
+    EXPECT_EQ(runPrinterJob({}, [](PrinterJob&) { return 13; }), 13);
+    EXPECT_EQ(m_boxes.texts(), QStringList({"Ocorreu erro  13!"}));
+    EXPECT_EQ(m_printer.lastJob().calls, QStringList({"font", "showPrintDialog"}));
+}
+
+namespace {
+
+int countPdfPages(const QByteArray& pdf) {
+    // Page objects, not the page tree ("/Type /Pages").
+    return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/") +
+               pdf.count("/Type /Page>"));
+}
+
+} // namespace
+
+// The real job paints into a PDF file: explicit page breaks, and a page that runs
+// full continues on the next sheet.
+TEST(WidgetPrinterJob, PrintsIntoAPdfFile) {
+    ScriptedMessageBoxes boxes;
+    setMessageBoxes(&boxes);
+    QTemporaryDir dir;
+    WidgetDesktopPrinter printer;
+    printer.setPdfOutput(dir.filePath(QStringLiteral("relatorio.pdf")));
+    setDesktopPrinter(&printer);
+
+    QString longPage;
+    for (int i = 1; i <= 120; ++i)
+        longPage += QStringLiteral("Linha %1 | Favorecido com acentuação\r\n").arg(i, 3);
+    const int rc = runPrinterJob({kFixedPitchFamily, 9}, [&](PrinterJob& job) {
+        EXPECT_EQ(job.font().family(), kFixedPitchFamily);
+        if (int e = job.print(QStringLiteral("\r\n        Relatorio de Cheques Impressos   Pag:01/02")))
+            return e;
+        if (int e = job.newPage()) return e;
+        return job.print(longPage);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    QFile pdf(dir.filePath(QStringLiteral("relatorio.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    // One short page, then 121 lines at 9 points: more than one sheet.
+    EXPECT_EQ(countPdfPages(bytes), 3);
+    setDesktopPrinter(nullptr);
+    setMessageBoxes(nullptr);
+}
+
+TEST(WidgetPrinterJob, JobEndedByAnErrorPrintsNothing) {
+    ScriptedMessageBoxes boxes;
+    setMessageBoxes(&boxes);
+    QTemporaryDir dir;
+    WidgetDesktopPrinter printer;
+    printer.setPdfOutput(dir.filePath(QStringLiteral("meio.pdf")));
+    setDesktopPrinter(&printer);
+    const int rc = runPrinterJob({kFixedPitchFamily, 9}, [](PrinterJob& job) {
+        job.print(QStringLiteral("primeira página"));
+        return 13;
+    });
+    EXPECT_EQ(rc, 13);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("meio.pdf"))));
+    EXPECT_EQ(boxes.texts(), QStringList({"Ocorreu erro  13!"}));
+    setDesktopPrinter(nullptr);
+    setMessageBoxes(nullptr);
+}
+
+TEST(WidgetPrinterJob, CancelInThePrintDialogIsSilent) {
+    ScriptedMessageBoxes boxes;
+    setMessageBoxes(&boxes);
+    setDesktopPrinter(nullptr);
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QPrintDialog*>(w)) {
+                sawDialog = true;
+                dialog->reject();
+            }
+    });
+    bool bodyRan = false;
+    EXPECT_EQ(runPrinterJob({kFixedPitchFamily, 9},
+                            [&](PrinterJob&) {
+                                bodyRan = true;
+                                return 0;
+                            }),
+              kPrinterCancelled);
+    EXPECT_TRUE(sawDialog);
+    EXPECT_FALSE(bodyRan);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    setMessageBoxes(nullptr);
+}
