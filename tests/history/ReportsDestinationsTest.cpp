@@ -1,0 +1,235 @@
+// The issued-checks reports on their destinations: the check printer a document a
+// page, a text file named in Save As, a desktop printer job; Cancel at every prompt.
+#include "history/ReportsTestLines.h"
+
+#include "foundation/CodePage.h"
+#include "foundation/Globals.h"
+#include "history/Reports.h"
+#include "platform/FileDialog.h"
+#include "support/AppFixture.h"
+#include "support/FakeDesktopPrinter.h"
+#include "support/MockDriver.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using ::testing::_;
+using ::testing::NiceMock;
+using ::testing::Return;
+using namespace platform;
+
+namespace {
+
+class RecordingSelection : public ReportSelection {
+public:
+    void selectReportLine(int index) override { lines << index; }
+    QList<int> lines;
+};
+
+class ReportDestinations : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        DataAtual = QStringLiteral("150324");
+        PortaSerial = QStringLiteral("COM1");
+        m_driver.answerAsHealthyPrinter();
+        ON_CALL(m_driver, FormataTX)
+            .WillByDefault([this](const QByteArray& text, qint16, qint16, qint16, qint16, qint16) {
+                m_printed << text;
+                return qint16(1);
+            });
+        kx4132::setDriver(&m_driver);
+        setFileDialogs(&m_dialogs);
+        setDesktopPrinter(&m_printer);
+    }
+    void TearDown() override {
+        setDesktopPrinter(nullptr);
+        setFileDialogs(nullptr);
+        kx4132::setDriver(nullptr);
+        AppFixture::TearDown();
+    }
+
+    static QStringList pages(const QStringList& lines, ReportForm form, int perPage, const QString& eol) {
+        return buildReportPages(lines, form, perPage, eol, QStringLiteral("150324")).pages;
+    }
+
+    NiceMock<MockDriver> m_driver;
+    QList<QByteArray> m_printed;
+    ScriptedFileDialogs m_dialogs;
+    FakeDesktopPrinter m_printer;
+    RecordingSelection m_selection;
+};
+
+const QString kInsira = QStringLiteral("Insira o Documento.");
+const QString kInsiraNovo = QStringLiteral("Insira novo Documento...");
+
+} // namespace
+
+TEST_F(ReportDestinations, CheckPrinterPrintsADocumentAPageAndAsksForTheNext) {
+    const QStringList lines = sampleLines(37);
+    RelCompactoImpressora(lines, 0, &m_selection);
+    const QStringList expected = pages(lines, ReportForm::CompactPrinter, 36, QStringLiteral("\n"));
+    ASSERT_EQ(m_printed.size(), 2);
+    EXPECT_EQ(m_printed[0], ConverteTexto(expected[0]));
+    EXPECT_EQ(m_printed[1], ConverteTexto(expected[1]));
+    ASSERT_EQ(m_boxes.shown().size(), 2);
+    EXPECT_EQ(m_boxes.shown()[0].text, kInsira);
+    EXPECT_EQ(m_boxes.shown()[0].style, vbOKCancel + vbInformation);
+    EXPECT_EQ(m_boxes.shown()[0].title, QStringLiteral("Impressão do Cheque"));
+    EXPECT_EQ(m_boxes.shown()[1].text, kInsiraNovo);
+    EXPECT_EQ(m_boxes.shown()[1].style, vbOKCancel);
+    EXPECT_EQ(m_boxes.shown()[1].title, QStringLiteral("Impressão de Relatório"));
+    EXPECT_EQ(m_selection.lines, QList<int>({35, 36}));
+}
+
+TEST_F(ReportDestinations, NormalFormOnTheCheckPrinterExactPages) {
+    const QStringList lines = sampleLines(13);
+    RelNormalImpressora(lines, 0, &m_selection);
+    const QStringList expected = pages(lines, ReportForm::NormalPrinter, 13, QStringLiteral("\n"));
+    ASSERT_EQ(m_printed.size(), 2);
+    EXPECT_EQ(m_printed[1], ConverteTexto(expected[1]));
+    EXPECT_EQ(m_boxes.texts(), QStringList({kInsira, kInsiraNovo}));
+    // The page with no checks leaves the selection on the last line reported.
+    EXPECT_EQ(m_selection.lines, QList<int>({12}));
+}
+
+TEST_F(ReportDestinations, CancelAtEachCheckPrinterPrompt) {
+    const QStringList lines = sampleLines(37);
+    // At the first prompt: nothing printed, the selection where it was.
+    m_boxes.queueAnswer(vbCancel);
+    RelCompactoImpressora(lines, 0, &m_selection);
+    EXPECT_TRUE(m_printed.isEmpty());
+    EXPECT_TRUE(m_selection.lines.isEmpty());
+    EXPECT_EQ(m_boxes.texts(), QStringList({kInsira}));
+
+    // At the next document: the first page stays printed, the rest is not reported.
+    m_boxes.clear();
+    m_boxes.queueAnswer(vbOK);
+    m_boxes.queueAnswer(vbCancel);
+    RelCompactoImpressora(lines, 0, &m_selection);
+    EXPECT_EQ(m_printed.size(), 1);
+    EXPECT_EQ(m_selection.lines, QList<int>({35}));
+    EXPECT_EQ(m_boxes.texts(), QStringList({kInsira, kInsiraNovo}));
+}
+
+TEST_F(ReportDestinations, PageThePrinterRefusesEndsTheReport) {
+    EXPECT_CALL(m_driver, IniciaPorta(_)).WillOnce(Return(0));
+    RelNormalImpressora(sampleLines(20), 0, &m_selection);
+    EXPECT_TRUE(m_printed.isEmpty());
+    EXPECT_EQ(m_boxes.texts(),
+              QStringList({kInsira, QStringLiteral("Erro de comunicação com a impressora.")}));
+}
+
+TEST_F(ReportDestinations, AmountThatIsNoAmountStopsBeforeAnythingIsOutput) {
+    QStringList lines = sampleLines(2);
+    lines << historyLine(false, "9", "001", "", "01/02/24", "X", 9);
+    RelNormalImpressora(lines, 0, &m_selection);
+    EXPECT_TRUE(m_printed.isEmpty());
+    EXPECT_EQ(m_boxes.texts(), QStringList({kInsira, QStringLiteral("Ocorreu erro  13!")}));
+
+    m_boxes.clear();
+    m_dialogs.queueFileName(path("r.txt"));
+    RelNormalImpressora(lines, 1, &m_selection);
+    EXPECT_FALSE(QFile::exists(path("r.txt")));
+    EXPECT_EQ(m_boxes.texts(), QStringList({QStringLiteral("Ocorreu erro  13!")}));
+
+    m_boxes.clear();
+    RelNormalWin(lines, &m_selection);
+    EXPECT_FALSE(m_printer.lastJob().ended);
+    EXPECT_TRUE(m_printer.lastJob().pages[0].prints.isEmpty());
+    EXPECT_EQ(m_boxes.texts(), QStringList({QStringLiteral("Ocorreu erro  13!")}));
+    EXPECT_TRUE(m_selection.lines.isEmpty());
+}
+
+TEST_F(ReportDestinations, TextFileHoldsThePagesInWindows1252WithCrLf) {
+    const QStringList lines = sampleLines(37);
+    QDir::setCurrent(QDir::tempPath());
+    m_dialogs.queueFileName(path("relatorio"));
+    RelCompactoImpressora(lines, 1, &m_selection);
+
+    ASSERT_EQ(m_dialogs.asked().size(), 1);
+    EXPECT_EQ(m_dialogs.asked()[0].filter,
+              QStringLiteral("Arquivo Texto (*.txt)|*.txt|Todos os Arquivos (*.*)|*.*"));
+    EXPECT_EQ(m_dialogs.asked()[0].defaultSuffix, QStringLiteral("txt"));
+    const QByteArray bytes = readFile(QStringLiteral("relatorio.txt"));
+    EXPECT_EQ(bytes,
+              toCp1252(pages(lines, ReportForm::CompactPrinter, 36, QStringLiteral("\r\n")).join(QString())));
+    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n"));
+    EXPECT_TRUE(bytes.contains("Total da p\xE1gina"));
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+    EXPECT_EQ(m_selection.lines, QList<int>({35, 36}));
+    EXPECT_EQ(QDir::currentPath(), QDir(DirAplicacao).canonicalPath());
+}
+
+TEST_F(ReportDestinations, TextFileOverALongerOneHoldsOnlyTheReport) {
+    writeFile(QStringLiteral("antigo.txt"), QByteArray(20000, 'x'));
+    m_dialogs.queueFileName(path("antigo.txt"));
+    m_boxes.queueAnswer(vbYes);
+    RelNormalImpressora(sampleLines(1), 1, &m_selection);
+    EXPECT_EQ(
+        readFile(QStringLiteral("antigo.txt")),
+        toCp1252(
+            pages(sampleLines(1), ReportForm::NormalPrinter, 13, QStringLiteral("\r\n")).join(QString())));
+    EXPECT_EQ(m_boxes.texts(), QStringList({QStringLiteral("antigo.txt já existe.\nDeseja substituí-lo?")}));
+}
+
+TEST_F(ReportDestinations, TextFileCancelledOrNotWritable) {
+    m_dialogs.queueCancel();
+    RelCompactoImpressora(sampleLines(3), 1, &m_selection);
+    EXPECT_EQ(m_dialogs.asked().size(), 1);
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+    EXPECT_TRUE(m_selection.lines.isEmpty());
+    EXPECT_EQ(QDir(DirAplicacao).entryList(QDir::Files), QStringList({"KX41.MDB"}));
+
+    m_dialogs.queueFileName(path("sem-pasta/relatorio.txt"));
+    RelCompactoImpressora(sampleLines(3), 1, &m_selection);
+    EXPECT_EQ(m_boxes.texts(), QStringList({QStringLiteral("Ocorreu erro  75!")}));
+}
+
+TEST_F(ReportDestinations, DesktopPrinterJobInTheFixedPitchFont) {
+    NumChkPgRel = 2;
+    const QStringList lines = sampleLines(5);
+    RelCompactoWin(lines, &m_selection);
+    const auto& job = m_printer.lastJob();
+    EXPECT_EQ(job.calls, QStringList({"font", "showPrintDialog", "setFont Liberation Mono 9", "print",
+                                      "newPage", "print", "endDoc", "setFont Liberation Mono 10"}));
+    const QStringList expected = pages(lines, ReportForm::CompactWin, 4, QStringLiteral("\r\n"));
+    ASSERT_EQ(job.pages.size(), 2);
+    EXPECT_EQ(job.pages[0].prints, QStringList({expected[0]}));
+    EXPECT_EQ(job.pages[1].prints, QStringList({expected[1]}));
+    EXPECT_EQ(m_selection.lines, QList<int>({3, 4}));
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+TEST_F(ReportDestinations, DesktopPageSizeFromTheSettingsWithItsFallback) {
+    const struct {
+        int numChkPgRel;
+        int lines;
+        int pages;
+    } cases[] = {{55, 55, 2}, {55, 54, 1}, {0, 56, 2}, {-1, 54, 1}, {20, 41, 3}};
+    for (const auto& c : cases) {
+        NumChkPgRel = c.numChkPgRel;
+        RelNormalWin(sampleLines(c.lines), nullptr);
+        EXPECT_EQ(m_printer.lastJob().pages.size(), c.pages) << c.numChkPgRel << " " << c.lines;
+    }
+    NumChkPgRel = 0;
+    RelCompactoWin(sampleLines(110), nullptr);
+    EXPECT_EQ(m_printer.lastJob().pages.size(), 2);
+}
+
+TEST_F(ReportDestinations, DesktopPrinterCancelledOrFailing) {
+    m_printer.cancelDialog();
+    RelNormalWin(sampleLines(3), &m_selection);
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+    EXPECT_TRUE(m_selection.lines.isEmpty());
+    EXPECT_EQ(m_printer.lastJob().calls, QStringList({"font", "showPrintDialog -> 32755"}));
+
+    m_printer.clearFailures();
+    m_printer.failAt(QStringLiteral("newPage"), kPrinterError);
+    NumChkPgRel = 2;
+    RelNormalWin(sampleLines(3), &m_selection);
+    ASSERT_EQ(m_boxes.shown().size(), 1);
+    EXPECT_TRUE(m_boxes.shown()[0].text.startsWith(QStringLiteral("Ocorreu erro 482! Possiveis Causas:\n")));
+    EXPECT_FALSE(m_printer.lastJob().ended);
+    EXPECT_EQ(m_printer.lastJob().calls.last(), QStringLiteral("newPage -> 482"));
+}
