@@ -1,5 +1,7 @@
 #include "issuing/Main.h"
 
+#include "copies/CmpCopia.h"
+#include "foundation/CodePage.h"
 #include "foundation/Database.h"
 #include "foundation/FirstRun.h"
 #include "foundation/Globals.h"
@@ -7,7 +9,12 @@
 #include "foundation/Purges.h"
 #include "foundation/Sobre.h"
 #include "foundation/WordsAndDates.h"
+#include "history/Relato.h"
+#include "issuing/CheckLog.h"
+#include "issuing/CmpExtra.h"
+#include "issuing/ExtraFields.h"
 #include "issuing/FrontFields.h"
+#include "issuing/Help.h"
 #include "issuing/SingleInstance.h"
 #include "kx4132/Kx4132.h"
 #include "platform/AppFolder.h"
@@ -47,6 +54,10 @@ constexpr int kClientHeight = 6165;
 constexpr int kFrontIndexes[] = {0, 1, 2, 3, 4, 6};
 const QString kAbsent = QStringLiteral("-2");
 const QString kTitleErro = QStringLiteral("Erro");
+const QString kTitleMain = QStringLiteral("QUILLMAR - Document Printer");
+const QString kInsiraDocumento = QStringLiteral("Insira o Documento.");
+constexpr quint32 kRed = 0xFF;
+constexpr quint32 kBlack = 0;
 
 // A Windows colour value (0x00BBGGRR) as a Qt colour.
 QColor windowsColour(quint32 bgr) {
@@ -345,23 +356,25 @@ void Main::buildMenus() {
     item(cc, "Cidad", "&Cidades");
     // Switched off: its window opens from the check printing when a position is missing.
     item(cc, "CpoX", "Campo &Extra")->setEnabled(false);
-    item(cc, "Layout", "&Layout de Cópia");
+    connect(item(cc, "Layout", "&Layout de Cópia"), &QAction::triggered, this, &Main::Layout_Click);
     m_menuBar->addMenu(cc);
 
     QMenu* ii = menu(m_menuBar, "ii", "&Impressão");
-    item(ii, "Imp_Cheque", "&Cheque");
+    connect(item(ii, "Imp_Cheque", "&Cheque"), &QAction::triggered, this, &Main::Imp_Cheque_Click);
     item(ii, "Imp_ChequeTransf", "Cheque &Transferência");
     item(ii, "ch_pr", "Cheques a &Prazo");
-    item(ii, "CopiaCheque", "Cópia do C&heque");
-    item(ii, "Verso", "&Verso do Cheque");
-    item(ii, "Relat", "&Relatório");
+    connect(item(ii, "CopiaCheque", "Cópia do C&heque"), &QAction::triggered, this, &Main::CopiaCheque_Click);
+    connect(item(ii, "Verso", "&Verso do Cheque"), &QAction::triggered, this, &Main::Verso_Click);
+    connect(item(ii, "Relat", "&Relatório"), &QAction::triggered, this, &Main::Relat_Click);
     m_menuBar->addMenu(ii);
 
     QMenu* aj = menu(m_menuBar, "aj", "Aju&da");
-    item(aj, "Topicos", "Aj&uda do Sofware Quillmar")->setShortcut(QKeySequence(Qt::Key_F1));
+    QAction* topicos = item(aj, "Topicos", "Aj&uda do Sofware Quillmar");
+    topicos->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(topicos, &QAction::triggered, this, &Main::Topicos_Click);
     aj->addSeparator()->setObjectName(QStringLiteral("dd"));
-    QAction* sobre = item(aj, "Sobre_T", "&Sobre o Software Quillmar");
-    connect(sobre, &QAction::triggered, this, [] { platform::Forms::show<Sobre>(); });
+    connect(item(aj, "Sobre_T", "&Sobre o Software Quillmar"), &QAction::triggered, this,
+            &Main::Sobre_T_Click);
     m_menuBar->addMenu(aj);
 }
 
@@ -590,7 +603,34 @@ void Main::LimpaTudo() {
 // ---- Button bar and date format -------------------------------------------------
 
 void Main::Opcoes_Click(int index) {
+    // The field the button took the focus from has its say first: a refusal (its message
+    // and the focus back) stops the button.
+    settleLeaving();
+    if (m_refusedFor && m_refusedFor == Opcoes(index)) {
+        m_refusedFor = nullptr;
+        return;
+    }
     switch (index) {
+    case 0:
+        if (ValidaCheque() != 1) return;
+        if (ImprimeCamposExtras() != 1) {
+            platform::Forms::show<CmpExtra>();
+            return;
+        }
+        EmiteCheque();
+        m_text1[0]->setFocus(Qt::OtherFocusReason);
+        break;
+    case 1:
+        ImprimeVerso();
+        m_text2[0]->setFocus(Qt::OtherFocusReason);
+        break;
+    case 2:
+        platform::Forms::show<Relato>();
+        if (BancoAusente == 1) {
+            platform::Forms::unload<Relato>();
+            BancoAusente = 0;
+        }
+        break;
     case 3:
         LimpaCheque();
         m_text1[0]->setFocus();
@@ -599,9 +639,169 @@ void Main::Opcoes_Click(int index) {
         LimpaVerso();
         m_text2[0]->setFocus();
         break;
+    case 6:
+        if (ValidaCheque() == 1) platform::Forms::show<CmpCopia>();
+        break;
     default:
+        // 5 (post-dated checks) and 7 (transfer check) open windows of their own.
         break;
     }
+}
+
+// ---- Printing a check ------------------------------------------------------------
+
+int Main::ValidaCheque() {
+    auto refuse = [](QLineEdit* field, const QString& message) {
+        if (!message.isEmpty()) MsgBox(message, platform::vbExclamation, kTitleMain);
+        field->setFocus(Qt::OtherFocusReason);
+        return 0;
+    };
+    QLineEdit* bank = m_text1[0];
+    QLineEdit* amount = m_text1[1];
+    QLineEdit* city = m_text1[3];
+    QLineEdit* date = m_text1[4];
+    QLineEdit* number = m_text1[6];
+
+    if (bank->text().isEmpty()) return refuse(bank, QStringLiteral("O número do banco não pode ser vazio"));
+    if (amount->text() == QStringLiteral("0,00"))
+        return refuse(amount, QStringLiteral("O valor não pode ser igual a zero (0,00)."));
+    if (amount->text().isEmpty()) return refuse(amount, QStringLiteral("O valor não pode ser vazio"));
+    // An amount the field's leaving rule never saw may not read at all, or not fit the box.
+    const auto cents = platform::parseAmountCents(amount->text());
+    if (!cents || *cents <= 0 || !frontfields::formatAmount(amount->text()))
+        return refuse(amount, QStringLiteral("Valor inválido"));
+    if (city->text().isEmpty()) return refuse(city, QStringLiteral("A cidade não pode ser vazia"));
+    if (date->text().isEmpty()) return refuse(date, QStringLiteral("A data não pode ser vazia"));
+
+    QString ddmmyy = date->text();
+    if (ddmmyy.size() > 6 && ddmmyy.at(5) == u'/')
+        ddmmyy = platform::mid(ddmmyy, 1, 2) + platform::mid(ddmmyy, 4, 2) + platform::right(ddmmyy, 2);
+    if (!ValidaData(ddmmyy)) return refuse(date, QString());
+    if (NumChequeObrig == 1 && number->text().isEmpty()) return refuse(number, QString());
+    return 1;
+}
+
+int Main::ImprimeCamposExtras() {
+    return ::ImprimeCamposExtras({m_txtCpo[0]->text(), m_txtCpo[1]->text(), m_txtCpo[2]->text()});
+}
+
+void Main::EmiteCheque() {
+    LinhaComentario1 = m_text2[0]->text();
+    LinhaComentario2 = m_text2[1]->text();
+    LinhaComentario3 = m_text2[2]->text();
+    if (MsgBox(kInsiraDocumento, platform::vbOKCancel | platform::vbInformation,
+               QStringLiteral("Impressão do Cheque")) == platform::vbCancel)
+        return;
+
+    // Only reached through ValidaCheque, which refuses an amount that does not read.
+    const auto cents = platform::parseAmountCents(m_text1[1]->text());
+    if (!cents) return;
+    if (m_text1[2]->text().isEmpty()) m_text1[2]->setText(QStringLiteral("."));
+    using platform::toCp1252;
+    using platform::trimBlanks;
+    const QByteArray bank = toCp1252(trimBlanks(m_text1[0]->text()));
+    const QByteArray value =
+        toCp1252(trimBlanks(platform::formatCents(*cents, QStringLiteral("###,##0.00"))));
+    const QByteArray payee = ConverteTexto(trimBlanks(m_text1[2]->text()));
+    const QByteArray city = ConverteTexto(trimBlanks(m_text1[3]->text()));
+    const QByteArray date = toCp1252(trimBlanks(m_text1[4]->text()));
+
+    kx4132::Driver& kx = kx4132::driver();
+    AnimaIndicador(1);
+    kx.IniciaPorta(toCp1252(PortaSerial));
+    const qint16 answer = kx.ImprimeCheque(bank, value, payee, city, date, QByteArray());
+    kx.FechaPorta();
+    AnimaIndicador(0);
+
+    if (answer != 1) {
+        MsgBox(QStringLiteral("Problemas com a impressao do cheque"), platform::vbExclamation,
+               QStringLiteral("Impressão do Cheque (") + QStringLiteral("000") + QStringLiteral(")"));
+        return;
+    }
+    if (m_checkBox->isChecked()) {
+        GravaLog();
+        return;
+    }
+    // Not for the report: the printer forgets its own entry of this check too.
+    kx.IniciaPorta(toCp1252(PortaSerial));
+    kx.CancelaRel(QByteArrayLiteral("U"));
+    kx.FechaPorta();
+}
+
+void Main::GravaLog() {
+    LinhaLog linha;
+    linha.comentario1 = m_text2[0]->text();
+    linha.comentario2 = m_text2[1]->text();
+    linha.comentario3 = m_text2[2]->text();
+    linha.banco = m_text1[0]->text();
+    linha.valor = m_text1[1]->text();
+    linha.favorecido = m_text1[2]->text();
+    linha.cidade = m_text1[3]->text();
+    linha.data = m_text1[4]->text();
+    linha.numeroCheque = m_text1[6]->text();
+    GravaChequeNoLog(linha);
+}
+
+void Main::setLabelColour(QLabel* label, quint32 colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, windowsColour(colour));
+    label->setPalette(p);
+}
+
+void Main::ImprimeVerso() {
+    if (MsgBox(kInsiraDocumento, platform::vbOKCancel | platform::vbInformation,
+               QStringLiteral("Impressão do Verso")) == platform::vbCancel)
+        return;
+    QString texto;
+    for (int i = 1; i <= 10; ++i) {
+        QLabel* caption = m_label1[i + 6];
+        setLabelColour(caption, kRed);
+        bool more = false;
+        for (int k = i - 1; k < 10 && !more; ++k)
+            more = !m_text2[k]->text().isEmpty();
+        setLabelColour(caption, kBlack);
+        if (!more) break;
+        // An empty line still feeds one, so the lines below keep their places.
+        const QString line = m_text2[i - 1]->text();
+        if (!line.isEmpty()) texto += QString(15, u' ') + line;
+        texto += u'\n';
+    }
+    if (!texto.isEmpty()) ImprimeTexto(texto, 3);
+}
+
+// ---- Menus -----------------------------------------------------------------------
+
+void Main::pressFromMenu(int index) {
+    QPushButton* button = m_opcoes[index];
+    // As an access key does: the field being typed is left, so its leaving rule runs.
+    if (QApplication::focusWidget() != button) button->setFocus(Qt::ShortcutFocusReason);
+    Opcoes_Click(index);
+}
+
+void Main::Imp_Cheque_Click() {
+    pressFromMenu(0);
+}
+
+void Main::Verso_Click() {
+    pressFromMenu(1);
+}
+
+void Main::Relat_Click() {
+    Opcoes_Click(2);
+}
+
+void Main::CopiaCheque_Click() {
+    pressFromMenu(6);
+}
+
+void Main::Layout_Click() {}
+
+void Main::Topicos_Click() {
+    MostraAjuda(QStringLiteral("Conteudo"));
+}
+
+void Main::Sobre_T_Click() {
+    platform::Forms::show<Sobre>();
 }
 
 void Main::Option1_Click() {
@@ -666,7 +866,8 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
     }
 
     auto* focus = static_cast<QFocusEvent*>(event);
-    const bool fieldChange = isFieldFocusChange(focus);
+    // The menu bar borrows the focus while its menus are open: no field is left or entered.
+    const bool fieldChange = isFieldFocusChange(focus) && focus->reason() != Qt::MenuBarFocusReason;
     ++m_focusDepth;
     if (type == QEvent::FocusIn) {
         if (front >= 0) {
@@ -761,6 +962,7 @@ void Main::searchFrom(int index) {
 
 void Main::Text1_LostFocus(int index, QWidget* receiving) {
     QLineEdit* box = m_text1[index];
+    m_refusedFor = nullptr;
     // The clear buttons switch the checks off before the field they take the focus from
     // is left, which their own focus event would do too late.
     if (receiving && (receiving == m_opcoes[3] || receiving == m_opcoes[4])) ValidaAoSair = 0;
@@ -786,7 +988,7 @@ void Main::Text1_LostFocus(int index, QWidget* receiving) {
             return;
         }
         box->clear();
-        later([this, box] {
+        afterLeaving(receiving, [this, box] {
             MsgBox(QStringLiteral("Banco Inexistente..."), 48, kTitleErro);
             focusBack(box);
         });
@@ -799,7 +1001,7 @@ void Main::Text1_LostFocus(int index, QWidget* receiving) {
             return;
         }
         box->clear();
-        later([this, box] { focusBack(box); });
+        afterLeaving(receiving, [this, box] { focusBack(box); });
         return;
     }
     case 4: {
@@ -807,12 +1009,12 @@ void Main::Text1_LostFocus(int index, QWidget* receiving) {
         const auto date = frontfields::formatDate(box->text(), DataAtual);
         if (date) {
             box->setText(*date);
-            if (wasEmpty) later([this] { focusBack(m_text1[6]); });
+            if (wasEmpty) afterLeaving(nullptr, [this] { focusBack(m_text1[6]); });
             return;
         }
         box->clear();
-        later([this, box] {
-            MsgBox(QStringLiteral("Data Inválida."), 48, QStringLiteral("QUILLMAR - Document Printer"));
+        afterLeaving(receiving, [this, box] {
+            MsgBox(QStringLiteral("Data Inválida."), 48, kTitleMain);
             focusBack(box);
         });
         return;
@@ -856,6 +1058,27 @@ void Main::later(std::function<void()> work) {
     QTimer::singleShot(0, this, [this, work = std::move(work)] {
         if (isVisible()) work();
     });
+}
+
+void Main::afterLeaving(QWidget* refusedFor, std::function<void()> work) {
+    m_refusedFor = refusedFor;
+    if (m_pendingLeave) {
+        // Two fields left before either could have its say: both speak, in order.
+        m_pendingLeave = [first = std::move(m_pendingLeave), second = std::move(work)] {
+            first();
+            second();
+        };
+    } else {
+        m_pendingLeave = std::move(work);
+    }
+    later([this] { settleLeaving(); });
+}
+
+void Main::settleLeaving() {
+    if (!m_pendingLeave) return;
+    const auto work = std::move(m_pendingLeave);
+    m_pendingLeave = nullptr;
+    if (isVisible()) work();
 }
 
 // The control that had the focus meanwhile only passed it on: its leaving rule stays quiet.

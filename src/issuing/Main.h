@@ -5,6 +5,7 @@
 #include "issuing/CommandLine.h"
 #include "platform/FormBase.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -75,8 +76,31 @@ public:
     void CarregaPadroesFrente();
     void AplicaParametros();
 
-    // The button bar; only the clear buttons act so far.
+    // The button bar (index 0..7). A button does not act when the front field it took
+    // the focus from refused to be left.
     void Opcoes_Click(int index);
+
+    // Printing a check: the front fields checked (1: may print; 0: the message was shown
+    // and the focus put into the faulty field), the extra front fields handed to the
+    // driver (1, or -4 after a message), the face printed, then logged or dropped from
+    // the printer's report.
+    int ValidaCheque();
+    int ImprimeCamposExtras();
+    void EmiteCheque();
+    // Appends the check as the fields hold it to the log; a failure is told by the log.
+    void GravaLog();
+    // Prints the back lines in mode 3, each line keeping its place.
+    void ImprimeVerso();
+
+    // Menu commands. Those on the check leave the field being typed first, as its
+    // button would.
+    void Imp_Cheque_Click();
+    void Verso_Click();
+    void Relat_Click();
+    void CopiaCheque_Click();
+    void Layout_Click();
+    void Topicos_Click();
+    void Sobre_T_Click();
 
     // Date-format commands: send ESC 175 'D' digit CR to the printer, store the digit.
     void Option1_Click();
@@ -116,6 +140,14 @@ private:
     // Work raised from a focus event runs once that event is over.
     void later(std::function<void()> work);
     void focusBack(QWidget* field);
+    // What a leaving rule does after the field was left (its message, the focus back
+    // or on), queued; a button pressed meanwhile runs it first. refusedFor is the
+    // control the focus went to when the rule refused the field, nullptr when it did not.
+    void afterLeaving(QWidget* refusedFor, std::function<void()> work);
+    void settleLeaving();
+    // The menu's way of pressing a button of the bar: the focus goes to it first.
+    void pressFromMenu(int index);
+    void setLabelColour(QLabel* label, quint32 windowsColour);
 
     int frontIndex(QObject* o) const;
     int backIndex(QObject* o) const;
@@ -137,6 +169,8 @@ private:
     ParamLinhaComando m_params;
     QString m_logoFile;
     bool m_returningFocus = false;
+    std::function<void()> m_pendingLeave;
+    QPointer<QWidget> m_refusedFor;
     int m_focusDepth = 0;
     bool m_handedOver = false;
 
