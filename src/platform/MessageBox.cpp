@@ -1,6 +1,8 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -51,6 +53,12 @@ int WidgetMessageBoxes::show(const QString& text, int style, const QString& titl
         first = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         if ((style & 7) == vbOKCancel)
             second = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    }
+    // Qt sizes a message box by its text alone; keep the whole title in view.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(title) + 120;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
+                      0, 1, grid->columnCount());
     }
     box.setDefaultButton(first);
     box.setEscapeButton(second ? second : first);
