@@ -67,9 +67,9 @@ std::optional<CheckDate> readCheckDate(const QString& data) {
     if (parts.size() != 3 || !isDigits(parts[0], 1, 2) || !isDigits(parts[1], 1, 2) ||
         !(isDigits(parts[2], 2, 2) || isDigits(parts[2], 4, 4)))
         return std::nullopt;
-    // Two digits read 51..99 as the 1900s and 00..50 as the 2000s, as the copy always did.
+    // Two-digit years take the application's one window, 1950..2049.
     const int digits = parts[2].toInt();
-    const int year = parts[2].size() == 4 ? digits : digits > 50 ? 1900 + digits : 2000 + digits;
+    const int year = parts[2].size() == 4 ? digits : platform::expandTwoDigitYear(digits);
     const QDate date(year, parts[1].toInt(), parts[0].toInt());
     if (!date.isValid()) return std::nullopt;
     CheckDate result;
