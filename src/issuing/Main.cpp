@@ -1,6 +1,7 @@
 #include "issuing/Main.h"
 
 #include "copies/CmpCopia.h"
+#include "copies/Script.h"
 #include "foundation/CodePage.h"
 #include "foundation/Database.h"
 #include "foundation/FirstRun.h"
@@ -794,7 +795,7 @@ void Main::CopiaCheque_Click() {
     pressFromMenu(6);
 }
 
-void Main::Layout_Click() {}
+void Main::Layout_Click() { AbreLayoutCopia(); }
 
 void Main::Topicos_Click() {
     MostraAjuda(QStringLiteral("Conteudo"));

@@ -1,6 +1,7 @@
 #include "issuing/Main.h"
 
 #include "copies/CmpCopia.h"
+#include "copies/Script.h"
 #include "foundation/CodePage.h"
 #include "foundation/Globals.h"
 #include "foundation/LeGravaIni.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -747,6 +749,20 @@ TEST_F(MainPrintTest, ReportOpensFromTheButtonAndTheMenu) {
         EXPECT_TRUE(isLoaded<Relato>()) << fromMenu;
         EXPECT_EQ(BancoAusente, 0);
         closeAll();
+    }
+}
+
+TEST_F(MainPrintTest, CopyLayoutItemOpensTheLayoutsOnce) {
+    sql("INSERT INTO Script (Codigo, Nome) VALUES ('002', 'Segundo'), ('001', 'Primeiro')");
+    Main* main = start();
+    ASSERT_TRUE(main);
+    for (int time = 0; time < 2; ++time) {
+        main->MenuItem("Layout")->trigger();
+        QTest::qWait(0);
+        Script* script = platform::Forms::find<Script>();
+        ASSERT_TRUE(script);
+        ASSERT_EQ(script->List1->count(), 2) << "opened " << time + 1 << " times";
+        EXPECT_EQ(script->List1->item(0)->text(), "001        -Primeiro");
     }
 }
 
