@@ -58,47 +58,76 @@ std::function<void(const QString&)> totalSetter(QLineEdit* total) {
     };
 }
 
-void appendLeft(QString& out, QStringView text, qsizetype width) {
+// The line is written in place, column after column: it is built for every row of a
+// long log. A text longer than its columns keeps its left (putLeft) or right (putRight).
+void putLeft(char16_t*& out, QStringView text, qsizetype width) {
     const qsizetype n = std::min(text.size(), width);
-    out.append(text.left(n));
-    out.resize(out.size() + width - n, u' ');
+    std::copy_n(text.utf16(), n, out);
+    std::fill_n(out + n, width - n, u' ');
+    out += width;
 }
 
-void appendRight(QString& out, QStringView text, qsizetype width) {
-    if (text.size() >= width) {
-        out.append(text.right(width));
-        return;
-    }
-    out.resize(out.size() + width - text.size(), u' ');
-    out.append(text);
+void putRight(char16_t*& out, QStringView text, qsizetype width) {
+    const qsizetype n = std::min(text.size(), width);
+    std::fill_n(out, width - n, u' ');
+    std::copy_n(text.utf16() + (text.size() - n), n, out + (width - n));
+    out += width;
+}
+
+void putFill(char16_t*& out, char16_t c, qsizetype width) {
+    std::fill_n(out, width, c);
+    out += width;
+}
+
+// The amount as formatCents(cents, "#,###,###,##0.00") writes it, without reading the
+// pattern and building the parts anew for every row of a long log.
+QStringView amountText(qint64 cents, char16_t (&buffer)[32]) {
+    const bool negative = cents < 0;
+    quint64 magnitude = negative ? 0 - quint64(cents) : quint64(cents);
+    const unsigned frac = unsigned(magnitude % 100);
+    quint64 whole = magnitude / 100;
+    int at = 32;
+    buffer[--at] = char16_t(u'0' + frac % 10);
+    buffer[--at] = char16_t(u'0' + frac / 10);
+    buffer[--at] = u',';
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) buffer[--at] = u'.';
+        buffer[--at] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+        ++digits;
+    } while (whole != 0);
+    if (negative && magnitude != 0) buffer[--at] = u'-';
+    return QStringView(buffer + at, 32 - at);
 }
 
 // The line and, when V_CH reads as an amount, that amount in cents.
 QString historyLine(const LogLineFields& row, std::optional<qint64>& cents) {
-    static const QString sep = QStringLiteral(" | ");
+    static constexpr QStringView sep = u" | ";
     cents = platform::parseAmountCents(row.V_CH);
 
-    QString line;
-    line.reserve(kLineWidth);
-    line.append(row.StCancel == u"C" ? QStringLiteral("C |") : QStringLiteral("  |"));
-    appendRight(line, row.NRCH, 12);
-    line.append(sep);
-    appendLeft(line, row.Banco, 3);
-    line.append(sep);
+    QString line(kLineWidth, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data());
+    putLeft(out, row.StCancel == u"C" ? QStringView(u"C |") : QStringView(u"  |"), 3);
+    putRight(out, row.NRCH, 12);
+    putLeft(out, sep, 3);
+    putLeft(out, row.Banco, 3);
+    putLeft(out, sep, 3);
     if (cents) {
-        const QString amount = platform::formatCents(*cents, QStringLiteral("#,###,###,##0.00"));
+        char16_t buffer[32];
+        const QStringView amount = amountText(*cents, buffer);
         if (amount.size() <= kAmountWidth)
-            appendRight(line, amount, kAmountWidth);
+            putRight(out, amount, kAmountWidth);
         else
-            line.resize(line.size() + kAmountWidth, u'*');
+            putFill(out, u'*', kAmountWidth);
     } else {
-        line.resize(line.size() + kAmountWidth, u' ');
+        putFill(out, u' ', kAmountWidth);
     }
-    line.append(sep);
-    appendLeft(line, row.Data, 8);
-    line.append(sep);
-    appendLeft(line, row.Favor, 74);
-    appendRight(line, row.Index, 10);
+    putLeft(out, sep, 3);
+    putLeft(out, row.Data, 8);
+    putLeft(out, sep, 3);
+    putLeft(out, row.Favor, 74);
+    putRight(out, row.Index, 10);
     return line;
 }
 

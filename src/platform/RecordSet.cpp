@@ -129,11 +129,12 @@ bool RecordSet::openQuery(const QSqlDatabase& db, const QString& table, const QS
     QVector<qint64> rowIds;
     QVector<QVariant> cells;
     rowIds.reserve(1024);
-    cells.reserve(1024 * columns);
+    cells.reserve(qsizetype(1024) * columns);
     // A text equal to the one above it in its column shares that one's string: log
     // rows repeat their bank, city, date and status, and this saves both memory and time.
+    // Each cell is built once in place; the column's last text is found by its position.
     QVector<QByteArray> lastText(columns + 1);
-    QVector<QVariant> lastValue(columns + 1);
+    QVector<qsizetype> lastCell(columns + 1, -1);
     int rc;
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
         rowIds.append(sqlite3_column_int64(st.stmt, 0));
@@ -145,14 +146,15 @@ bool RecordSet::openQuery(const QSqlDatabase& db, const QString& table, const QS
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, c));
             const int n = sqlite3_column_bytes(st.stmt, c);
             QByteArray& last = lastText[c];
-            if (lastValue[c].isValid() && last.size() == n && std::memcmp(last.constData(), p, n) == 0) {
-                cells.append(lastValue[c]);
+            if (lastCell[c] >= 0 && last.size() == n && std::memcmp(last.constData(), p, n) == 0) {
+                QVariant same = cells[lastCell[c]]; // a copy: appending may move the cells
+                cells.append(std::move(same));
                 continue;
             }
             last.resize(n); // keeps its capacity, so no allocation once grown
             std::memcpy(last.data(), p, n);
-            lastValue[c] = columnValue(st.stmt, c);
-            cells.append(lastValue[c]);
+            lastCell[c] = cells.size();
+            cells.emplaceBack(n > 0 ? QString::fromUtf8(p, n) : QStringLiteral(""));
         }
     }
     if (rc != SQLITE_DONE) return fail(QStringLiteral("cannot read ") + table, sqliteError(h));
@@ -217,7 +219,9 @@ QVariant RecordSet::valueAt(int row, int column) const {
 }
 
 QString RecordSet::textAt(int row, int column) const {
-    const QVariant v = valueAt(row, column);
+    if (row < 0 || row >= m_rowIds.size() || column < 0 || column >= m_fields.size()) return QString();
+    // Read in place: long lists call this for every cell.
+    const QVariant& v = cellsOf(row)[column];
     return isNullValue(v) ? QString() : v.toString();
 }
 

@@ -1,0 +1,185 @@
+#include "history/ExcluiRel.h"
+
+#include "foundation/Globals.h"
+#include "history/HistoryQueries.h"
+#include "history/Relato.h"
+#include "kx4132/Kx4132.h"
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QPushButton>
+#include <QRadioButton>
+#include <numeric>
+
+using platform::placeTwips;
+
+namespace {
+
+enum { kPrinter = 0, kDatabase = 1 };
+enum { kLastSent = 0, kAll = 1, kSelected = 2 };
+
+void listEverything() {
+    ListaRelatorio(QString(), QString(), QString(), QString(), QString());
+}
+
+} // namespace
+
+namespace history {
+
+int lastSentLine(const QStringList& lines) {
+    int best = -1;
+    qint64 highest = 0;
+    for (int row = 0; row < lines.size(); ++row) {
+        bool numeric = false;
+        const qint64 index = chaveDaLinha(lines[row]).toLongLong(&numeric);
+        if (numeric && (best < 0 || index > highest)) {
+            best = row;
+            highest = index;
+        }
+    }
+    if (best < 0 && !lines.isEmpty()) best = int(lines.size()) - 1;
+    return best;
+}
+
+} // namespace history
+
+ExcluiRel::ExcluiRel(QWidget* parent) : platform::FormBase(parent) {
+    setObjectName(QStringLiteral("ExcluiRel"));
+    setWindowTitle(QStringLiteral("Opções de Cancelamento"));
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    setFont(font);
+    setFixedSize(platform::twips(4935), platform::twips(2055));
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Frame3D1"));
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    placeTwips(frame, 0, 0, 4935, 2055);
+
+    const char* boxes[] = {"Impressora", "Banco de Dados"};
+    for (int i = 0; i < 2; ++i) {
+        m_checkBox[i] = new QCheckBox(QString::fromUtf8(boxes[i]), frame);
+        m_checkBox[i]->setObjectName(QStringLiteral("CheckBox01_%1").arg(i));
+        placeTwips(m_checkBox[i], 360, 360 + i * 240, 1935, 195 + 60);
+    }
+    const char* options[] = {"Último enviado", "Todos", "Cheque selecionado"};
+    for (int i = 0; i < 3; ++i) {
+        m_radio[i] = new QRadioButton(QString::fromUtf8(options[i]), frame);
+        m_radio[i]->setObjectName(QStringLiteral("RadioBox01_%1").arg(i));
+        placeTwips(m_radio[i], 2520, 360 + i * 300, 2055, 195 + 60);
+    }
+    const char* buttons[] = {"Confirmar", "Cancelar"};
+    for (int i = 0; i < 2; ++i) {
+        m_button[i] = new QPushButton(QString::fromUtf8(buttons[i]), frame);
+        m_button[i]->setObjectName(QStringLiteral("BtnCmd_%1").arg(i));
+        m_button[i]->setAutoDefault(false);
+        placeTwips(m_button[i], 480 + i * 2400, 1440, 1455, 375);
+        connect(m_button[i], &QPushButton::clicked, this, [this, i] { BtnCmd_Click(i); });
+    }
+
+    m_checkBox[kDatabase]->setChecked(true);
+    m_radio[kSelected]->setChecked(true);
+    // Programmatic changes run the interlock too, as the operator's do.
+    for (int i = 0; i < 2; ++i)
+        connect(m_checkBox[i], &QCheckBox::toggled, this, [this, i](bool on) { CheckBox01_Click(i, on); });
+    for (int i = 0; i < 3; ++i)
+        connect(m_radio[i], &QRadioButton::toggled, this, [this, i](bool on) { RadioBox01_Click(i, on); });
+}
+
+QCheckBox* ExcluiRel::CheckBox01(int index) const {
+    return index == 0 || index == 1 ? m_checkBox[index] : nullptr;
+}
+
+QRadioButton* ExcluiRel::RadioBox01(int index) const {
+    return index >= 0 && index < 3 ? m_radio[index] : nullptr;
+}
+
+QPushButton* ExcluiRel::BtnCmd(int index) const {
+    return index == 0 || index == 1 ? m_button[index] : nullptr;
+}
+
+// The printer drops only its last entry or all of them, never one chosen check.
+void ExcluiRel::CheckBox01_Click(int index, bool ticked) {
+    if (index == kPrinter && ticked && m_radio[kSelected]->isChecked()) m_radio[kLastSent]->setChecked(true);
+}
+
+void ExcluiRel::RadioBox01_Click(int index, bool chosen) {
+    if (index == kSelected && chosen && m_checkBox[kPrinter]->isChecked())
+        m_checkBox[kPrinter]->setChecked(false);
+}
+
+void ExcluiRel::BtnCmd_Click(int index) {
+    if (index == 0)
+        Confirmar();
+    else
+        close();
+}
+
+void ExcluiRel::cancelOnPrinter(const char* qual) {
+    kx4132::Driver& kx = kx4132::driver();
+    if (kx.IniciaPorta(platform::toCp1252(PortaSerial)) == 0) {
+        MsgBox(QStringLiteral("Erro de comunicação com a impressora."), platform::vbCritical);
+        return;
+    }
+    kx.CancelaRel(QByteArray(qual));
+    kx.FechaPorta();
+}
+
+// The list is read as it stands now: the operator may have gone on selecting lines in
+// the history window while this dialog was open. A choice that changed no log row
+// leaves the list as it is.
+void ExcluiRel::Confirmar() {
+    Relato* relato = platform::Forms::find<Relato>();
+    if (!relato) {
+        close();
+        return;
+    }
+    const bool printer = m_checkBox[kPrinter]->isChecked();
+    const bool database = m_checkBox[kDatabase]->isChecked();
+
+    if (m_radio[kSelected]->isChecked()) {
+        if (!database) return;
+        if (relato->ListIndex() >= 0) {
+            QList<int> rows;
+            QStringList keys;
+            for (int row = 0; row < relato->ListCount(); ++row) {
+                if (!relato->Selected(row)) continue;
+                rows.append(row);
+                keys.append(history::chaveDaLinha(relato->List(row)));
+            }
+            relato->removeLines(rows);
+            if (!keys.isEmpty()) history::cancelLoggedChecks(keys);
+            listEverything();
+            relato->LimpaDetalhes(true);
+        }
+        close();
+        return;
+    }
+
+    const bool all = m_radio[kAll]->isChecked();
+    if (printer) cancelOnPrinter(all ? "*" : "u");
+    if (database && relato->ListCount() > 0) {
+        QStringList keys;
+        if (all) {
+            const QStringList lines = relato->linhasLista();
+            for (const QString& line : lines)
+                keys.append(history::chaveDaLinha(line));
+            QList<int> rows(lines.size());
+            std::iota(rows.begin(), rows.end(), 0);
+            relato->removeLines(rows);
+        } else {
+            const int row = history::lastSentLine(relato->linhasLista());
+            keys.append(history::chaveDaLinha(relato->List(row)));
+            relato->RemoveItem(row);
+        }
+        history::cancelLoggedChecks(keys);
+        listEverything();
+    }
+    close();
+}

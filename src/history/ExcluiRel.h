@@ -1,0 +1,43 @@
+#pragma once
+// The cancel dialog of the history window: marks logged checks cancelled ("Banco de
+// Dados") and drops entries from the check printer's report memory ("Impressora").
+#include "platform/FormBase.h"
+
+#include <QStringList>
+#include <array>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace history {
+
+// The line whose check was sent last: the one with the highest Index. Lines without a
+// numeric Index count only when no line has one (then the last line). -1 for none.
+int lastSentLine(const QStringList& lines);
+
+} // namespace history
+
+class ExcluiRel : public platform::FormBase {
+    Q_OBJECT
+
+public:
+    explicit ExcluiRel(QWidget* parent = nullptr);
+
+    QCheckBox* CheckBox01(int index) const;    // 0 "Impressora", 1 "Banco de Dados"
+    QRadioButton* RadioBox01(int index) const; // 0 "Último enviado", 1 "Todos", 2 "Cheque selecionado"
+    QPushButton* BtnCmd(int index) const;      // 0 "Confirmar", 1 "Cancelar"
+
+    void BtnCmd_Click(int index);
+
+private:
+    void CheckBox01_Click(int index, bool ticked);
+    void RadioBox01_Click(int index, bool chosen);
+    void Confirmar();
+    // One printer cycle that drops the last ("u") or every ("*") report entry.
+    void cancelOnPrinter(const char* qual);
+
+    std::array<QCheckBox*, 2> m_checkBox{};
+    std::array<QRadioButton*, 3> m_radio{};
+    std::array<QPushButton*, 2> m_button{};
+};

@@ -1,0 +1,212 @@
+#include "history/HistoryQueries.h"
+
+#include "foundation/Database.h"
+#include "foundation/Globals.h"
+#include "foundation/Lists.h"
+#include "history/HistorySql.h"
+#include "platform/MessageBox.h"
+#include "platform/SqliteText.h"
+#include "platform/Text.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace history {
+
+namespace {
+
+constexpr int kLogKind = 3;
+
+// A bound that the typed text gives, or nothing when it does not read.
+struct Range {
+    bool given = false;
+    std::optional<qint64> low, high;
+};
+
+template <class Read> Range rangeOf(const QString& first, const QString& last, Read read) {
+    Range r;
+    if (first.isEmpty()) return r;
+    r.given = true;
+    r.low = read(first);
+    r.high = last.isEmpty() ? r.low : read(last);
+    return r;
+}
+
+void addRange(Query& q, const QString& expression, const Range& r) {
+    if (!r.given) return;
+    if (!r.low || !r.high) {
+        // A bound that does not read selects nothing rather than everything.
+        q.sql += QStringLiteral(" AND 0");
+        return;
+    }
+    q.sql += QStringLiteral(" AND ") + expression + QStringLiteral(" BETWEEN ? AND ?");
+    q.params << *r.low << *r.high;
+}
+
+void addEqual(Query& q, const QString& field, const QString& value) {
+    if (value.isEmpty()) return;
+    q.sql += QStringLiteral(" AND kxfold(") + field + QStringLiteral(") = ?");
+    q.params << platform::foldCase(value);
+}
+
+bool isAscii(const QString& s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
+Query historyQuery(const Criteria& c) {
+    Query q;
+    q.sql = QStringLiteral("SELECT rowid, * FROM Log WHERE 1");
+    addEqual(q, QStringLiteral("Banco"), c.banco);
+    addRange(q, QStringLiteral("kxdata(Data)"), rangeOf(c.dataInicial, c.dataFinal, [](const QString& t) {
+                 const std::optional<int> d = readLogDate(t);
+                 return d ? std::optional<qint64>(*d) : std::nullopt;
+             }));
+    addRange(q, QStringLiteral("kxcentavos(V_CH)"),
+             rangeOf(c.valorMinimo, c.valorMaximo,
+                     [](const QString& t) { return platform::parseAmountCents(t); }));
+    addEqual(q, QStringLiteral("Favor"), c.favorecido);
+    addEqual(q, QStringLiteral("Local"), c.cidade);
+    if (!c.comentario.isEmpty()) {
+        q.sql += QStringLiteral(" AND (instr(kxfold(Comentario), ?) > 0 OR instr(kxfold(Comentario1), ?) > 0"
+                                " OR instr(kxfold(Comentario2), ?) > 0)");
+        const QString folded = platform::foldCase(c.comentario);
+        q.params << folded << folded << folded;
+    }
+    q.sql += QStringLiteral(" ORDER BY rowid");
+    return q;
+}
+
+QString chaveDaLinha(const QString& line) {
+    return platform::trimBlanks(platform::mid(line, 129, 10));
+}
+
+QString bancoDaLinha(const QString& line) {
+    return platform::mid(line, 19, 3);
+}
+
+bool linhaCancelada(const QString& line) {
+    return line.startsWith(u'C');
+}
+
+void sortHistoryLines(QStringList& lines) {
+    // listLineLess folds and normalises both texts at every comparison, too slow for a
+    // hundred thousand lines; two plain ASCII lines (nearly all of them) compare here
+    // letter by letter with A-Z folded, which gives the same order.
+    struct Entry {
+        const QString* line;
+        bool ascii;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(lines.size()));
+    for (const QString& line : std::as_const(lines))
+        entries.push_back({&line, isAscii(line)});
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    std::stable_sort(entries.begin(), entries.end(), [&lower](const Entry& a, const Entry& b) {
+        if (!a.ascii || !b.ascii) return listLineLess(*a.line, *b.line);
+        const auto* x = reinterpret_cast<const char16_t*>(a.line->constData());
+        const auto* y = reinterpret_cast<const char16_t*>(b.line->constData());
+        const qsizetype n = std::min(a.line->size(), b.line->size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t lx = lower(x[i]);
+            const char16_t ly = lower(y[i]);
+            if (lx != ly) return lx < ly;
+        }
+        if (a.line->size() != b.line->size()) return a.line->size() < b.line->size();
+        return QString::compare(*a.line, *b.line) < 0;
+    });
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const Entry& e : entries)
+        sorted.append(*e.line);
+    lines = std::move(sorted);
+}
+
+bool cancelLoggedChecks(const QStringList& keys) {
+    QSqlDatabase db = BancoDados();
+    if (!db.isOpen()) return false;
+    // One transaction: a whole list cancelled row by row would wait on the disk each time.
+    const bool inTransaction = db.transaction();
+    QSqlQuery find(db);
+    QSqlQuery mark(db);
+    const bool prepared =
+        find.prepare(QStringLiteral("SELECT rowid FROM Log WHERE \"Index\" = ? ORDER BY rowid LIMIT 1")) &&
+        mark.prepare(QStringLiteral("UPDATE Log SET StCancel = ? WHERE rowid = ?"));
+    bool written = false;
+    bool failed = !prepared;
+    for (const QString& key : keys) {
+        if (failed) break;
+        std::optional<qint64> rowId;
+        if (!key.isEmpty()) {
+            find.bindValue(0, key);
+            if (!find.exec()) {
+                failed = true;
+                break;
+            }
+            if (find.next()) rowId = find.value(0).toLongLong();
+            find.finish();
+        }
+        if (!rowId) {
+            MsgBox(QStringLiteral("Cheque nao registrado!"), 0);
+            continue;
+        }
+        mark.bindValue(0, QStringLiteral("C"));
+        mark.bindValue(1, *rowId);
+        if (!mark.exec()) {
+            failed = true;
+            break;
+        }
+        written = true;
+    }
+    find.finish();
+    mark.finish();
+    if (inTransaction && !db.commit()) {
+        db.rollback();
+        written = false;
+        failed = true;
+    }
+    if (failed)
+        MsgBox(QStringLiteral("Erro ao gravar o cancelamento no banco de dados!"), platform::vbCritical);
+    return written;
+}
+
+bool deleteLoggedCheck(const QString& index) {
+    // An empty key would select every row.
+    if (index.isEmpty() || LocalizaCodigo(index, kLogKind) != 1) return false;
+    RsLog.MoveFirst();
+    return RsLog.Delete();
+}
+
+} // namespace history
+
+void FiltraRelatorio(const QString& banco, const QString& dataInicial, const QString& dataFinal,
+                     const QString& valorMinimo, const QString& valorMaximo, const QString& favorecido,
+                     const QString& cidade, const QString& comentario) {
+    const history::Query q = history::historyQuery(
+        {banco, dataInicial, dataFinal, valorMinimo, valorMaximo, favorecido, cidade, comentario});
+    const QSqlDatabase db = BancoDados();
+    // Registered again each time: the connection may have been opened anew meanwhile.
+    if (!history::registerHistoryFunctions(db)) return;
+    if (!RsLog.openQuery(db, QStringLiteral("Log"), q.sql, q.params)) return;
+    CarregaLista(3);
+}
+
+void ListaRelatorio(const QString& banco, const QString& dataInicial, const QString& dataFinal,
+                    const QString& valorMinimo, const QString& valorMaximo) {
+    FiltraRelatorio(banco, dataInicial, dataFinal, valorMinimo, valorMaximo, QString(), QString(), QString());
+}
+
+void CancelaChequeLog(const QString& chave, const QString& operacao) {
+    if (operacao.compare(QStringLiteral("C"), Qt::CaseInsensitive) != 0) {
+        // Any other operation only looks the row up, as it always did.
+        if (chave.isEmpty() || LocalizaCodigo(chave, 3) != 1)
+            MsgBox(QStringLiteral("Cheque nao registrado!"), 0);
+        return;
+    }
+    history::cancelLoggedChecks({chave});
+}

@@ -1,0 +1,298 @@
+#include "history/HistoryQueries.h"
+
+#include "HistoryFixture.h"
+#include "foundation/Database.h"
+#include "foundation/Lists.h"
+#include "history/ExcluiRel.h"
+#include "history/HistorySql.h"
+#include "platform/Text.h"
+
+#include <QStringListModel>
+#include <algorithm>
+#include <random>
+
+namespace {
+
+// ---- Reading a log date ----
+
+TEST(ReadLogDate, ReadsRealDatesOnly) {
+    const struct {
+        const char* text;
+        int expected; // 0: does not read
+    } cases[] = {
+        {"01/03/99", 19990301},
+        {"1/3/1999", 19990301},
+        {" 01/03/24 ", 20240301},
+        {"29/02/00", 20000229},
+        {"31/12/49", 20491231},
+        {"01/01/50", 19500101},
+        {"29/02/01", 0},
+        {"31/04/24", 0},
+        {"00/01/24", 0},
+        {"01/13/24", 0},
+        {"01-03-99", 0},
+        {"010399", 0},
+        {"01/03/999", 0},
+        {"01/03/", 0},
+        {"", 0},
+        {"xx/yy/zz", 0},
+        {"01/03/99 x", 0},
+        {"001/03/99", 0},
+        {"+1/03/99", 0},
+        {"01/03/2024", 20240301},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto date = history::readLogDate(QString::fromUtf8(c.text));
+        if (c.expected == 0)
+            EXPECT_FALSE(date.has_value()) << *date;
+        else
+            EXPECT_EQ(date.value_or(-1), c.expected);
+    }
+}
+
+// ---- Lines read back ----
+
+TEST(HistoryLine, AmountColumnIsTheAmountPatternRightAligned) {
+    // The list writes its amounts on its own, fast path; it must agree with the pattern.
+    std::mt19937_64 random(11);
+    QList<qint64> amounts{0,
+                          1,
+                          -1,
+                          5,
+                          99,
+                          100,
+                          999,
+                          1000,
+                          99999,
+                          100000,
+                          123456789,
+                          -123456789,
+                          999999999999,
+                          1000000000000,
+                          999999999999999};
+    for (int i = 0; i < 2000; ++i)
+        amounts << qint64(random() % 2000000000000) - 1000000000000;
+    for (const qint64 cents : amounts) {
+        const QString pattern = platform::formatCents(cents, QStringLiteral("#,###,###,##0.00"));
+        const QString vch = platform::formatCents(cents, QStringLiteral("###########0.00"));
+        const QString column = LinhaHistorico({" ", "1", "001", vch, "01/03/24", "A", "1"}).mid(24, 16);
+        EXPECT_EQ(column, pattern.size() <= 16 ? pattern.rightJustified(16) : QString(16, u'*')) << cents;
+    }
+}
+
+TEST(HistoryLine, KeyAndBankAreReadFromTheirColumns) {
+    const QString line = LinhaHistorico({"C", "123", "237", "1,00", "01/03/24", "A", "0000000042"});
+    EXPECT_EQ(history::chaveDaLinha(line), "0000000042");
+    EXPECT_EQ(history::bancoDaLinha(line), "237");
+    EXPECT_TRUE(history::linhaCancelada(line));
+    const QString noKey = LinhaHistorico({" ", "1", "001", "1,00", "01/03/24", "A", ""});
+    EXPECT_EQ(history::chaveDaLinha(noKey), "");
+    EXPECT_FALSE(history::linhaCancelada(noKey));
+}
+
+TEST(HistoryLine, LastSentIsTheHighestIndexWhateverTheOrder) {
+    auto line = [](const char* index) {
+        return LinhaHistorico({" ", "1", "001", "1,00", "01/03/24", "A", index});
+    };
+    const struct {
+        const char* what;
+        QStringList lines;
+        int expected;
+    } cases[] = {
+        {"highest in the middle", {line("0000000003"), line("0000000010"), line("0000000007")}, 1},
+        {"cancelled lines sort last but may hold an older check",
+         {line("0000000009"), LinhaHistorico({"C", "1", "001", "1,00", "01/03/24", "A", "0000000002"})},
+         0},
+        {"lines without a key count only when no line has one", {line(""), line("0000000001"), line("")}, 1},
+        {"no line with a key: the last line", {line(""), line("")}, 1},
+        {"empty list", {}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(history::lastSentLine(c.lines), c.expected);
+    }
+}
+
+TEST(HistoryLine, SortKeepsTheListOrderFast) {
+    // The spec'd example: valid checks by number, cancelled ones after them.
+    QStringList lines{
+        LinhaHistorico({" ", "10", "001", "1,00", "01/03/24", "A", "0000000001"}),
+        LinhaHistorico({"C", "5", "001", "1,00", "01/03/24", "B", "0000000002"}),
+        LinhaHistorico({" ", "9", "001", "1,00", "01/03/24", "C", "0000000003"}),
+    };
+    history::sortHistoryLines(lines);
+    EXPECT_EQ(history::chaveDaLinha(lines[0]), "0000000003");
+    EXPECT_EQ(history::chaveDaLinha(lines[1]), "0000000001");
+    EXPECT_EQ(history::chaveDaLinha(lines[2]), "0000000002");
+
+    // Whatever the mix of case and accents, the same order as the register lists.
+    const char* payees[] = {"ÉDSON", "edson", "Edson", "EDSON", "Zé",   "ze",
+                            "ZE",    "Ana",   "ÁNA",   "ana",   "banco"};
+    QStringList mixed;
+    for (int i = 0; i < 200; ++i)
+        mixed << LinhaHistorico({" ", i % 3 ? "1" : "2", "001", "1,00", "01/03/24",
+                                 payees[i % std::size(payees)], QByteArray::number(i).constData()});
+    std::shuffle(mixed.begin(), mixed.end(), std::mt19937(7));
+    QStringList expected = mixed;
+    std::sort(expected.begin(), expected.end(), listLineLess);
+    history::sortHistoryLines(mixed);
+    EXPECT_EQ(mixed, expected);
+}
+
+// ---- The queries ----
+
+class HistoryQueriesTest : public HistoryFixture {
+protected:
+    void SetUp() override {
+        HistoryFixture::SetUp();
+        addLog({"0000000001", "001", "1234,56", "28/02/99", "JOSÉ DA SILVA", "São Paulo", "1", " ",
+                "Aluguel março"});
+        addLog({"0000000002", "237", "1.234,56", "01/03/99", "MARIA SOUZA", "Campinas", "2", " ", nullptr,
+                "ref. ALUGUEL"});
+        addLog({"0000000003", "001", "50,", "02/03/99", "josé da silva", "SÃO PAULO", "3", nullptr, nullptr,
+                nullptr, "escritório central"});
+        addLog({"0000000004", "001", "abc", "03/03/99", "X", "Rio", "4", "C", "100% pago"});
+        addLog({"0000000005", "341", "10,5", "xx/03/99", "SILVA", "Rio", "5"});
+        addLog({"0000000006", "001", "1234,5", "15/03/24", "Y", "Rio", "6", "C"});
+        addLog({"0000000007", "104", nullptr, nullptr, nullptr, nullptr, "7"});
+        addLog({"0000000008", "104", "7,00", "31/02/99", "Z", "Rio", "8"});
+        ASSERT_TRUE(AbreBanco(0, 0, 0, 1, 0).isNull());
+        ListTarget target = listModelTarget(&m_model);
+        target.setTotal = [this](const QString& t) { m_total = t; };
+        DefineDestinoLista(3, target);
+    }
+    void TearDown() override {
+        LiberaDestinoLista(3);
+        HistoryFixture::TearDown();
+    }
+
+    // The Index keys RsLog holds, in its order.
+    static QStringList selected() {
+        QStringList keys;
+        const int column = RsLog.columnOf(QStringLiteral("Index"));
+        for (int row = 0; row < RsLog.RecordCount(); ++row)
+            keys << RsLog.textAt(row, column).right(1);
+        return keys;
+    }
+
+    QStringListModel m_model;
+    QString m_total;
+};
+
+TEST_F(HistoryQueriesTest, EachCriterionNarrowsTheLog) {
+    const struct {
+        const char* what;
+        history::Criteria criteria;
+        QStringList expected; // last digit of each Index
+    } cases[] = {
+        {"nothing given: every row", {}, {"1", "2", "3", "4", "5", "6", "7", "8"}},
+        {"bank, equal as a whole", {"001"}, {"1", "3", "4", "6"}},
+        {"bank typed shorter matches nothing", {"1"}, {}},
+        {"payee ignores case, accented letters too", {"", "", "", "", "", "josé da silva"}, {"1", "3"}},
+        {"payee is a whole field, not a part", {"", "", "", "", "", "SILVA"}, {"5"}},
+        {"payee keeps the blanks typed", {"", "", "", "", "", " SILVA"}, {}},
+        {"city ignores case, accented letters too", {"", "", "", "", "", "", "são paulo"}, {"1", "3"}},
+        {"dates compare as dates across a month", {"", "28/02/99", "02/03/99"}, {"1", "2", "3"}},
+        {"first date alone is that day", {"", "01/03/99"}, {"2"}},
+        {"last date alone sets no condition", {"", "", "01/03/99"}, {"1", "2", "3", "4", "5", "6", "7", "8"}},
+        {"two-digit years read 1950..2049", {"", "01/01/24", "31/12/24"}, {"6"}},
+        {"reversed date range selects nothing", {"", "02/03/99", "28/02/99"}, {}},
+        {"a date bound that does not read selects nothing", {"", "ab/cd/ef"}, {}},
+        {"lowest amount alone, stored with or without dots", {"", "", "", "1.234,56"}, {"1", "2"}},
+        {"an amount stored without its trailing zero", {"", "", "", "1.234,50"}, {"6"}},
+        {"amount range, both ends included", {"", "", "", "10,50", "50,00"}, {"3", "5"}},
+        {"highest amount alone sets no condition",
+         {"", "", "", "", "5,00"},
+         {"1", "2", "3", "4", "5", "6", "7", "8"}},
+        {"an amount bound that does not read selects nothing", {"", "", "", "dez"}, {}},
+        {"comment in the first or second back line, any case",
+         {"", "", "", "", "", "", "", "aluguel"},
+         {"1", "2"}},
+        {"comment found only in the third back line", {"", "", "", "", "", "", "", "ESCRITÓRIO"}, {"3"}},
+        {"comment wildcards stand for themselves", {"", "", "", "", "", "", "", "%"}, {"4"}},
+        {"payee, city and comment together",
+         {"", "", "", "", "", "JOSÉ DA SILVA", "SÃO PAULO", "central"},
+         {"3"}},
+        {"bank and comment together", {"237", "", "", "", "", "", "", "aluguel"}, {"2"}},
+        {"every range and text at once",
+         {"001", "01/02/99", "31/03/99", "1.000,00", "2.000,00", "José da Silva", "são paulo", "MARÇO"},
+         {"1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const history::Criteria& k = c.criteria;
+        FiltraRelatorio(k.banco, k.dataInicial, k.dataFinal, k.valorMinimo, k.valorMaximo, k.favorecido,
+                        k.cidade, k.comentario);
+        EXPECT_EQ(selected(), c.expected);
+        EXPECT_EQ(m_model.rowCount(), c.expected.size());
+    }
+}
+
+TEST_F(HistoryQueriesTest, GarbageDatesAndAmountsNeverMatchARangeAndAddNothing) {
+    // Rows 4 (amount "abc"), 5 (date "xx/03/99"), 7 (both null) and 8 (31/02/99).
+    FiltraRelatorio("", "01/01/1950", "31/12/2049", "", "", "", "", "");
+    EXPECT_EQ(selected(), (QStringList{"1", "2", "3", "4", "6"}));
+    FiltraRelatorio("", "", "", "-999.999,99", "9.999.999.999,99", "", "", "");
+    EXPECT_EQ(selected(), (QStringList{"1", "2", "3", "5", "6", "8"}));
+    EXPECT_EQ(m_total, "2.536,62") << "1.234,56 + 1.234,56 + 50,00 + 10,50 + 7,00; cancelled 6 left out";
+}
+
+TEST_F(HistoryQueriesTest, TotalLeavesCancelledAndUnreadableAmountsOut) {
+    ListaRelatorio("", "", "", "", "");
+    EXPECT_EQ(m_model.rowCount(), 8);
+    EXPECT_EQ(m_total, "2.536,62");
+    EXPECT_EQ(TotalCheques, 253662);
+
+    ListaRelatorio("001", "", "", "", "");
+    EXPECT_EQ(m_total, "1.284,56") << "rows 1 and 3; 4 and 6 are cancelled";
+
+    ListaRelatorio("999", "", "", "", "");
+    EXPECT_EQ(m_model.rowCount(), 0);
+    EXPECT_EQ(m_total, "0,00");
+}
+
+TEST_F(HistoryQueriesTest, CancellingMarksTheRowsOfTheKeysGiven) {
+    const bool written =
+        history::cancelLoggedChecks({"0000000002", "0000009999", "", "0000000004", "0000000003"});
+    EXPECT_TRUE(written);
+    EXPECT_EQ(m_boxes.texts(), (QStringList{"Cheque nao registrado!", "Cheque nao registrado!"}));
+    for (const auto& s : m_boxes.shown()) {
+        EXPECT_EQ(s.style, 0);
+        EXPECT_EQ(s.title, "Quillmar");
+    }
+    EXPECT_EQ(logField("0000000002", "StCancel"), "C");
+    EXPECT_EQ(logField("0000000003", "StCancel"), "C") << "a null mark";
+    EXPECT_EQ(logField("0000000004", "StCancel"), "C") << "already cancelled stays so";
+    EXPECT_EQ(logField("0000000001", "StCancel"), " ");
+    EXPECT_EQ(logField("0000000002", "Favor"), "MARIA SOUZA") << "no other field is written";
+    EXPECT_EQ(logIndexes().size(), 8) << "no row is deleted";
+
+    m_boxes.clear();
+    CancelaChequeLog("0000000001", "c");
+    EXPECT_EQ(logField("0000000001", "StCancel"), "C") << "the operation in any case";
+    CancelaChequeLog("0000000005", "X");
+    EXPECT_EQ(logField("0000000005", "StCancel"), " ");
+    CancelaChequeLog("", "C");
+    EXPECT_EQ(m_boxes.texts(), QStringList{"Cheque nao registrado!"}) << "an empty key is no key";
+}
+
+TEST_F(HistoryQueriesTest, DeletingTakesOnlyTheRowOfThatIndex) {
+    EXPECT_FALSE(history::deleteLoggedCheck(""));
+    EXPECT_FALSE(history::deleteLoggedCheck("0000009999"));
+    EXPECT_EQ(logIndexes().size(), 8);
+    EXPECT_TRUE(history::deleteLoggedCheck("0000000005"));
+    EXPECT_EQ(logIndexes(), (QStringList{"0000000001", "0000000002", "0000000003", "0000000004", "0000000006",
+                                         "0000000007", "0000000008"}));
+}
+
+TEST_F(HistoryQueriesTest, NoDatabaseLeavesTheListAsItWas) {
+    ListaRelatorio("", "", "", "", "");
+    ASSERT_EQ(m_model.rowCount(), 8);
+    QSqlDatabase::database(kConnectionName, false).close();
+    ListaRelatorio("001", "", "", "", "");
+    EXPECT_EQ(m_model.rowCount(), 8);
+    EXPECT_EQ(RsLog.RecordCount(), 8);
+}
+
+} // namespace

@@ -1,0 +1,474 @@
+#include "history/Relato.h"
+
+#include "HistoryFixture.h"
+#include "foundation/WordsAndDates.h"
+#include "history/ExcluiRel.h"
+#include "history/Filtro.h"
+#include "history/HistoryQueries.h"
+#include "issuing/Main.h"
+#include "support/MockDriver.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using platform::Forms::find;
+using platform::Forms::isLoaded;
+using ::testing::NiceMock;
+
+namespace {
+
+const QString kDeleteQuestion = QStringLiteral(
+    "Este Cheque Será Eliminado Da Base de Dados de seu computador!Tem Certeza que deseja Eliminá-lo?");
+const QString kCancelledQuestion =
+    QStringLiteral("O cheque atual possui status de cancelado!\nConfirma reimpressao?");
+const QString kNoBank = QStringLiteral("Banco inexistente, não é possível re-imprimir!");
+const QString kNoDatabase = QStringLiteral("O Banco de dados \"KX41.MDB\" nao foi encontrado!");
+
+class RelatoTest : public HistoryFixture {
+protected:
+    void SetUp() override {
+        HistoryFixture::SetUp();
+        m_printer.answerAsHealthyPrinter();
+        kx4132::setDriver(&m_printer);
+        addBank("001", "Banco do Brasil");
+        addBank("237", "Bradesco");
+    }
+    void TearDown() override {
+        HistoryFixture::TearDown();
+        kx4132::setDriver(nullptr);
+        Main::setSingleInstanceCheck(true);
+        Main::setProcessArguments(std::nullopt);
+    }
+
+    // The window as the main window opens it, active.
+    Relato* open() {
+        QPointer<Relato> relato = platform::Forms::show<Relato>();
+        if (relato && BancoAusente == 0) EXPECT_TRUE(QTest::qWaitForWindowActive(relato));
+        settle();
+        return relato;
+    }
+
+    // The main window, loaded as the program does.
+    Main* openMain() {
+        Main::setSingleInstanceCheck(false);
+        Main::setProcessArguments(QStringList());
+        Main* main = platform::Forms::load<Main>();
+        EXPECT_TRUE(main && QTest::qWaitForWindowActive(main));
+        settle();
+        m_boxes.clear();
+        return main;
+    }
+
+    static void clickLine(Relato* relato, int row) {
+        QListView* list = relato->List1();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        settle();
+    }
+
+    // The row of the line of that Index.
+    static int rowOf(Relato* relato, const QString& index) {
+        for (int row = 0; row < relato->ListCount(); ++row)
+            if (history::chaveDaLinha(relato->List(row)) == index) return row;
+        return -1;
+    }
+
+    static QStringList keys(Relato* relato) {
+        QStringList out;
+        for (const QString& line : relato->linhasLista())
+            out << history::chaveDaLinha(line);
+        return out;
+    }
+
+    static QStringList details(Relato* relato) {
+        QStringList out;
+        for (int i = 0; i <= 10; ++i)
+            out << relato->Text1(i)->text();
+        return out;
+    }
+
+    void standardLog() {
+        addLog({"0000000001", "001", "1234,5", "01/03/24", "JOSÉ DA SILVA", "São Paulo", "10", " ",
+                "Linha um", "Linha dois", "Linha três"});
+        addLog({"0000000002", "237", "50,", "05/03/24", "MERCADO", "Campinas", "9"});
+        addLog({"0000000003", "999", "999,99", "10/03/24", "SEM BANCO", "Santos", "5", "C"});
+        addLog({"0000000004", "001", "12,3", "", "", "", "", nullptr});
+    }
+
+    NiceMock<MockDriver> m_printer;
+};
+
+TEST_F(RelatoTest, OpensWithEveryCheckSortedAndTheTotal) {
+    addLog({"0000000001", "001", "10,", "01/03/24", "A", "X", "10"});
+    addLog({"0000000002", "001", "1,5", "01/03/24", "B", "X", "5", "C"});
+    addLog({"0000000003", "001", "2,", "01/03/24", "C", "X", "9"});
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    EXPECT_EQ(relato->windowTitle(), "Relatório de Cheques Transmitidos");
+    EXPECT_EQ(keys(relato), (QStringList{"0000000003", "0000000001", "0000000002"}))
+        << "9, then 10, then the cancelled 5";
+    EXPECT_EQ(relato->Text1(5)->text(), "12,00");
+    EXPECT_EQ(relato->ListIndex(), -1);
+    EXPECT_TRUE(relato->OpCmd(1)->isChecked()) << "Normal";
+    EXPECT_TRUE(relato->OpCmd(0)->isChecked()) << "KX41";
+    EXPECT_FALSE(relato->formatoCompacto());
+    EXPECT_EQ(relato->destinoRelatorio(), Relato::DestinoKX41);
+    EXPECT_TRUE(QFontInfo(relato->List1()->font()).fixedPitch());
+    EXPECT_TRUE(RsLog.isOpen());
+    EXPECT_TRUE(RsBancos.isOpen());
+    for (int i = 0; i <= 10; ++i)
+        if (i != 5) EXPECT_EQ(relato->Text1(i)->text(), "") << i;
+}
+
+TEST_F(RelatoTest, EmptyLogShowsZero) {
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    EXPECT_EQ(relato->ListCount(), 0);
+    EXPECT_EQ(relato->Text1(5)->text(), "0,00");
+}
+
+TEST_F(RelatoTest, MissingDatabaseIsToldAndFlagged) {
+    ASSERT_TRUE(QFile::remove(path("KX41.MDB")));
+    Relato* relato = platform::Forms::show<Relato>();
+    EXPECT_EQ(BancoAusente, 1);
+    EXPECT_EQ(m_boxes.texts(), QStringList{kNoDatabase});
+    ASSERT_TRUE(relato);
+    EXPECT_EQ(relato->ListCount(), 0);
+    // What the main window does when it sees the flag.
+    platform::Forms::unload<Relato>();
+    BancoAusente = 0;
+    EXPECT_FALSE(isLoaded<Relato>());
+    EXPECT_FALSE(QFile::exists(path("KX41.MDB"))) << "no empty file is made";
+}
+
+TEST_F(RelatoTest, ClickingOrMovingToALineShowsItsCheck) {
+    standardLog();
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+
+    clickLine(relato, rowOf(relato, "0000000001"));
+    EXPECT_EQ(details(relato),
+              (QStringList{"001 - Banco do Brasil", "1.234,50", "JOSÉ DA SILVA", "São Paulo", "01/03/24",
+                           "1.296,80", "10", " ", "Linha um", "Linha dois", "Linha três"}))
+        << "the total stays in box 5";
+    EXPECT_EQ(LinhaComentario1, "Linha um");
+    EXPECT_EQ(LinhaComentario3, "Linha três");
+    EXPECT_EQ(relato->chaveMostrada(), "0000000001");
+    EXPECT_EQ(RsLog.RecordCount(), 1) << "the log record set holds the row shown";
+    EXPECT_EQ(relato->ListCount(), 4) << "the list is not changed";
+
+    // The keyboard moves the selection and shows each line reached.
+    const int from = relato->ListIndex();
+    QTest::keyClick(relato->List1(), Qt::Key_Down);
+    settle();
+    ASSERT_EQ(relato->ListIndex(), from + 1);
+    EXPECT_EQ(relato->chaveMostrada(), history::chaveDaLinha(relato->List(from + 1)));
+
+    clickLine(relato, rowOf(relato, "0000000003"));
+    EXPECT_EQ(details(relato), (QStringList{"999 - Inexistente", "999,99", "SEM BANCO", "Santos", "10/03/24",
+                                            "1.296,80", "5", "C", "", "", ""}));
+    EXPECT_EQ(LinhaComentario1, "");
+
+    clickLine(relato, rowOf(relato, "0000000004"));
+    EXPECT_EQ(details(relato), (QStringList{"001 - Banco do Brasil", "12,30", " ", " ", " ", "1.296,80", " ",
+                                            " ", "", "", ""}))
+        << "empty fields show a blank, a null mark too";
+}
+
+TEST_F(RelatoTest, LineWithoutIndexOrGoneFromTheLog) {
+    addLog({"0000000001", "001", "1,00", "01/03/24", "A"});
+    addLog({nullptr, "001", "2,00", "01/03/24", "SEM INDICE"});
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    clickLine(relato, rowOf(relato, "0000000001"));
+    const QStringList shown = details(relato);
+    clickLine(relato, rowOf(relato, ""));
+    EXPECT_EQ(details(relato), shown) << "a line with blank key columns changes nothing";
+
+    sql("DELETE FROM Log WHERE \"Index\" = '0000000001'");
+    clickLine(relato, rowOf(relato, "0000000001"));
+    EXPECT_EQ(relato->chaveMostrada(), "");
+    EXPECT_EQ(relato->Text1(0)->text(), "") << "nothing of a deleted row is left shown";
+}
+
+TEST_F(RelatoTest, FilterKeepsTheCheckShownAndListaCompletaEmptiesPartOfIt) {
+    standardLog();
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    clickLine(relato, rowOf(relato, "0000000001"));
+    const QStringList shown = details(relato);
+
+    FiltraRelatorio("237", "", "", "", "", "", "", "");
+    EXPECT_EQ(keys(relato), QStringList{"0000000002"});
+    EXPECT_EQ(relato->Text1(5)->text(), "50,00");
+    QStringList expected = shown;
+    expected[5] = "50,00";
+    EXPECT_EQ(details(relato), expected) << "the check shown stays shown";
+    EXPECT_EQ(relato->ListIndex(), -1);
+
+    relato->SSCommand5()->click();
+    settle();
+    EXPECT_EQ(relato->ListCount(), 4);
+    EXPECT_EQ(details(relato), (QStringList{"", "", "", "", "", "1.296,80", "10", " ", "Linha um",
+                                            "Linha dois", "Linha três"}));
+    EXPECT_EQ(relato->chaveMostrada(), "");
+}
+
+TEST_F(RelatoTest, ExcluirDeletesExactlyTheCheckShown) {
+    standardLog();
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+
+    relato->Elimina()->click();
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << "nothing shown: no question";
+
+    clickLine(relato, rowOf(relato, "0000000002"));
+    m_boxes.queueAnswer(platform::vbNo);
+    relato->Elimina()->click();
+    ASSERT_EQ(m_boxes.shown().size(), 1);
+    EXPECT_EQ(m_boxes.shown()[0].text, kDeleteQuestion);
+    EXPECT_EQ(m_boxes.shown()[0].style, platform::vbYesNo + platform::vbQuestion);
+    EXPECT_EQ(m_boxes.shown()[0].title, "Atenção");
+    EXPECT_EQ(logIndexes().size(), 4);
+
+    // Filtered away and no line selected: the check shown is still the one deleted.
+    FiltraRelatorio("001", "", "", "", "", "", "", "");
+    ASSERT_EQ(relato->chaveMostrada(), "0000000002");
+    m_boxes.queueAnswer(platform::vbYes);
+    relato->Elimina()->click();
+    settle();
+    EXPECT_EQ(logIndexes(), (QStringList{"0000000001", "0000000003", "0000000004"}));
+    EXPECT_EQ(keys(relato).size(), 3) << "the whole log again, filter dropped";
+    EXPECT_EQ(relato->Text1(5)->text(), "1.246,80");
+    for (int i : {0, 1, 2, 3, 4, 6})
+        EXPECT_EQ(relato->Text1(i)->text(), "") << i;
+    EXPECT_EQ(relato->Text1(7)->text(), " ");
+}
+
+TEST_F(RelatoTest, ReImprimirHandsTheCheckBackToTheMainWindow) {
+    standardLog();
+    Main* main = openMain();
+    ASSERT_TRUE(main);
+    main->Text1(4)->setFocus(); // the date box would check its text when left
+    main->Text1(4)->setText("garbage");
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    clickLine(relato, rowOf(relato, "0000000001"));
+    QPointer<Relato> guard(relato);
+
+    relato->SSCommand3()->click();
+    settle();
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << m_boxes.texts().join('|').toStdString();
+    EXPECT_TRUE(!guard || !guard->isVisible()) << "the history window closes";
+    EXPECT_FALSE(isLoaded<Relato>());
+    EXPECT_EQ(main->Text1(0)->text(), "001");
+    EXPECT_EQ(main->Label1(6)->text(), "Banco do Brasil");
+    EXPECT_EQ(main->Text1(1)->text(), "1.234,50");
+    EXPECT_EQ(main->Text1(2)->text(), "JOSÉ DA SILVA");
+    EXPECT_EQ(main->Text1(3)->text(), "São Paulo");
+    EXPECT_EQ(main->Text1(4)->text(), "01/03/24");
+    EXPECT_EQ(main->Text1(6)->text(), "10");
+    EXPECT_EQ(main->Text2(0)->text(), "Linha um");
+    EXPECT_EQ(main->Text2(1)->text(), "Linha dois");
+    EXPECT_EQ(main->Text2(2)->text(), "Linha três");
+    EXPECT_FALSE(main->CheckBox()->isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([main] { return main->CheckBox()->hasFocus(); }, 2000));
+    settle();
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << "no leaving rule ran";
+    EXPECT_EQ(logIndexes().size(), 4);
+}
+
+TEST_F(RelatoTest, ReImprimirRunsNoLeavingRuleEvenWithTheMainWindowActive) {
+    standardLog();
+    Main* main = openMain();
+    ASSERT_TRUE(main);
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    clickLine(relato, rowOf(relato, "0000000004")); // no date: the date box's rule would refuse it
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->Text1(4)->setFocus(Qt::TabFocusReason);
+    settle();
+    m_boxes.clear();
+    main->Text1(4)->setText("garbage");
+
+    relato->ReImprimir_Click();
+    settle();
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << m_boxes.texts().join('|').toStdString();
+    EXPECT_EQ(main->Text1(4)->text(), " ");
+    EXPECT_TRUE(main->CheckBox()->hasFocus());
+    EXPECT_FALSE(isLoaded<Relato>());
+}
+
+TEST_F(RelatoTest, ReImprimirWritesTheShownFieldsAsShownAndAsksForACancelledCheck) {
+    standardLog();
+    addLog({"0000000005", "237", "7,", "", "", "", "", "C"});
+    Main* main = openMain();
+    ASSERT_TRUE(main);
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    clickLine(relato, rowOf(relato, "0000000005"));
+
+    m_boxes.queueAnswer(platform::vbCancel);
+    relato->ReImprimir_Click();
+    ASSERT_EQ(m_boxes.shown().size(), 1);
+    EXPECT_EQ(m_boxes.shown()[0].text, kCancelledQuestion);
+    EXPECT_EQ(m_boxes.shown()[0].style, platform::vbOKCancel);
+    EXPECT_TRUE(isLoaded<Relato>());
+    EXPECT_EQ(main->Text1(0)->text(), "") << "Cancel leaves everything as it was";
+
+    m_boxes.clear();
+    m_boxes.queueAnswer(platform::vbOK);
+    relato->ReImprimir_Click();
+    settle();
+    EXPECT_EQ(m_boxes.texts(), QStringList{kCancelledQuestion});
+    EXPECT_FALSE(isLoaded<Relato>());
+    EXPECT_EQ(main->Text1(0)->text(), "237");
+    EXPECT_EQ(main->Text1(1)->text(), "7,00");
+    EXPECT_EQ(main->Text1(2)->text(), " ") << "as shown: a blank for an empty field";
+    EXPECT_EQ(main->Text1(6)->text(), " ");
+    EXPECT_EQ(main->Text2(0)->text(), "");
+}
+
+TEST_F(RelatoTest, ReImprimirRefusesAnUnknownBankAfterTheQuestion) {
+    standardLog();
+    Main* main = openMain();
+    ASSERT_TRUE(main);
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    clickLine(relato, rowOf(relato, "0000000003")); // bank 999, cancelled
+
+    relato->ReImprimir_Click();
+    ASSERT_EQ(m_boxes.shown().size(), 2);
+    EXPECT_EQ(m_boxes.shown()[0].text, kCancelledQuestion);
+    EXPECT_EQ(m_boxes.shown()[1].text, kNoBank);
+    EXPECT_EQ(m_boxes.shown()[1].style, platform::vbExclamation);
+    EXPECT_EQ(m_boxes.shown()[1].title, "Erro");
+    EXPECT_TRUE(isLoaded<Relato>());
+    EXPECT_EQ(main->Text1(0)->text(), "");
+    EXPECT_EQ(main->Text1(2)->text(), "");
+    EXPECT_TRUE(main->CheckBox()->isChecked());
+}
+
+TEST_F(RelatoTest, ReImprimirWithoutTheBankTableWritesNothing) {
+    standardLog();
+    Main* main = openMain();
+    ASSERT_TRUE(main);
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    clickLine(relato, rowOf(relato, "0000000002"));
+    // The open connection still reads the file; opening the tables again fails.
+    ASSERT_TRUE(QFile::remove(path("KX41.MDB")));
+
+    relato->ReImprimir_Click();
+    EXPECT_EQ(m_boxes.texts(), QStringList{kNoDatabase});
+    EXPECT_TRUE(isLoaded<Relato>());
+    for (int i : {0, 1, 2, 3, 4, 6})
+        EXPECT_EQ(main->Text1(i)->text(), "") << i;
+    EXPECT_EQ(main->Label1(6)->text(), "");
+    EXPECT_TRUE(main->CheckBox()->isChecked());
+}
+
+TEST_F(RelatoTest, NothingShownNothingHandedBack) {
+    standardLog();
+    Main* main = openMain();
+    ASSERT_TRUE(main);
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    relato->ReImprimir_Click();
+    clickLine(relato, rowOf(relato, "0000000002"));
+    relato->ListaCompleta_Click();
+    relato->ReImprimir_Click();
+    EXPECT_TRUE(m_boxes.texts().isEmpty());
+    EXPECT_TRUE(isLoaded<Relato>());
+    EXPECT_EQ(main->Text1(0)->text(), "");
+}
+
+TEST_F(RelatoTest, DialogsAndRecordSetsCloseWithTheWindow) {
+    standardLog();
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    relato->SSCommand6()->click();
+    relato->SSCommand4()->click();
+    settle();
+    ASSERT_TRUE(isLoaded<Filtro>());
+    ASSERT_TRUE(isLoaded<ExcluiRel>());
+    EXPECT_TRUE(find<Filtro>()->isVisible());
+    EXPECT_TRUE(find<ExcluiRel>()->isVisible());
+
+    relato->SSCommand6()->click(); // brought forward, not loaded again
+    EXPECT_TRUE(isLoaded<Filtro>());
+
+    relato->SSCommand2()->click();
+    settle();
+    EXPECT_FALSE(isLoaded<Relato>());
+    EXPECT_FALSE(isLoaded<Filtro>());
+    EXPECT_FALSE(isLoaded<ExcluiRel>());
+    EXPECT_FALSE(RsLog.isOpen());
+    EXPECT_FALSE(RsBancos.isOpen());
+
+    // The close box does the same.
+    relato = open();
+    ASSERT_TRUE(relato);
+    relato->close();
+    settle();
+    EXPECT_FALSE(RsLog.isOpen());
+    EXPECT_FALSE(RsBancos.isOpen());
+}
+
+TEST_F(RelatoTest, WindowLayout) {
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    EXPECT_EQ(relato->size(), QSize(platform::twips(9270), platform::twips(7095)));
+    const struct {
+        QWidget* control;
+        QString caption;
+        QRect twips;
+    } controls[] = {
+        {relato->SSCommand3(), "Re-Imprimir", {165, 2595, 1695, 375}},
+        {relato->SSCommand6(), "Filtro", {1965, 2595, 1695, 375}},
+        {relato->SSCommand5(), "Lista Completa", {3765, 2595, 1695, 375}},
+        {relato->SSCommand4(), "Cancelar Cheque", {5565, 2595, 1695, 375}},
+        {relato->Elimina(), "Excluir Cheque", {7365, 2595, 1695, 375}},
+        {relato->SSCommand1(), "Enviar Lista", {2520, 5880, 1695, 375}},
+        {relato->SSCommand2(), "Fechar", {2520, 6360, 1695, 375}},
+        {relato->criar(), "Criar Agora", {7680, 6600, 1215, 255}},
+        {relato->OpCmd(0), "KX41", {4560, 6000, 1095, 255}},
+        {relato->OpCmd01(0), "Arquivo", {4560, 6360, 1095, 195}},
+        {relato->OpCmd02(0), "Impressora do Win", {4560, 6720, 2565, 195}},
+        {relato->OpCmd(1), "Normal", {5790, 6060, 1215, 195}},
+        {relato->OpCmd01(1), "Compacto", {5790, 6420, 1215, 195}},
+        {relato->List1(), "", {120, 3600, 9015, 1980}},
+        {relato->Text1(0), "", {1440, 120, 3135, 255}},
+        {relato->Text1(5), "", {240, 6720, 2175, 255}},
+        {relato->Text1(10), "", {1440, 1920, 6735, 255}},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.caption.toStdString() + " " + c.control->objectName().toStdString());
+        if (auto* b = qobject_cast<QAbstractButton*>(c.control)) EXPECT_EQ(b->text(), c.caption);
+        const QRect at(c.control->mapTo(relato, QPoint(0, 0)), c.control->size());
+        EXPECT_EQ(at, platform::twipsRect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
+    }
+    auto* heading = relato->findChild<QLabel*>("Label2");
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->text(),
+              "Status    Nº Cheque |  Bco  |  Valor                        | Data          | Favorecido");
+
+    // The two option groups are apart: choosing a form keeps the destination.
+    relato->OpCmd01(1)->click();
+    relato->OpCmd02(0)->click();
+    EXPECT_TRUE(relato->formatoCompacto());
+    EXPECT_EQ(relato->destinoRelatorio(), Relato::DestinoImpressoraWin);
+    relato->OpCmd01(0)->click();
+    EXPECT_TRUE(relato->OpCmd01(1)->isChecked());
+    EXPECT_EQ(relato->destinoRelatorio(), Relato::DestinoArquivo);
+}
+
+} // namespace
