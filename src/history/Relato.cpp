@@ -517,11 +517,34 @@ void Relato::ExcluirCheque_Click() {
 }
 
 void Relato::EnviarLista_Click() {
-    // The issued-checks reports.
+    if (ListCount() == 0) {
+        MsgBox(QStringLiteral("Não é possivel enviar relatório!\rNenhum registro encontrado!"), 0,
+               QStringLiteral("    Relatório sem registros"));
+        return;
+    }
+    const QStringList linhas = linhasLista();
+    const bool compacto = formatoCompacto();
+    switch (destinoRelatorio()) {
+    case DestinoKX41:
+    case DestinoArquivo: {
+        const int destino = destinoRelatorio() == DestinoKX41 ? 0 : 1;
+        if (compacto)
+            RelCompactoImpressora(linhas, destino, this);
+        else
+            RelNormalImpressora(linhas, destino, this);
+        break;
+    }
+    case DestinoImpressoraWin:
+        if (compacto)
+            RelCompactoWin(linhas, this);
+        else
+            RelNormalWin(linhas, this);
+        break;
+    }
 }
 
 void Relato::criar_Click() {
-    // The general text report.
+    CriarRelatorioGeral();
 }
 
 void Relato::Fechar_Click() {

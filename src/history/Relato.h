@@ -2,6 +2,7 @@
 // The history window over the check log: the list of logged checks, one check shown
 // in detail, and from there the filter, the cancel dialog, deleting a check, the whole
 // log again, the reports and the hand-back of a check to the main window.
+#include "history/Reports.h"
 #include "platform/FormBase.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QStringListModel;
 
-class Relato : public platform::FormBase {
+class Relato : public platform::FormBase, public ReportSelection {
     Q_OBJECT
 
 public:
@@ -61,6 +62,7 @@ public:
     // Selects the line alone, as a report moves down the list, without making it
     // current: its check is not shown. -1 leaves no line selected.
     void selectLineAlone(int row);
+    void selectReportLine(int index) override { selectLineAlone(index); }
     void RemoveItem(int row);
     // Takes these lines out of the list in one go.
     void removeLines(const QList<int>& rows);
@@ -79,7 +81,7 @@ public:
     void ListaCompleta_Click();
     void CancelarCheque_Click();
     void ExcluirCheque_Click();
-    void EnviarLista_Click(); // the reports fill these two in
+    void EnviarLista_Click();
     void criar_Click();
     void Fechar_Click();
 
