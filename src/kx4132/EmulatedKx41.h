@@ -16,7 +16,7 @@ namespace kx4132 {
 class EmulatedKx41 : public Driver {
 public:
     // The layout a bank without one of its own is printed with.
-    static constexpr const char* kFactoryLayout = "004,006,008,010,012,090,005,005,010,030,050,031,034";
+    static constexpr const char* kFactoryLayout = "004,006,008,010,012,090,005,005,010,040,022,028,042";
     static constexpr int kFaceColumns = 120;
     static constexpr int kFaceLines = 22;
 

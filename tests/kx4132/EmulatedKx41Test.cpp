@@ -16,7 +16,7 @@ static void PrintTo(const QString& text, std::ostream* os) {
 
 namespace {
 
-const QByteArray kSampleLayout = "004,006,008,010,012,090,005,005,010,030,050,031,034";
+const QByteArray kSampleLayout = "004,006,008,010,012,090,005,005,010,040,022,028,042";
 // Day, month and year apart from each other: day at 50, month at 54, year at 64.
 const QByteArray kNeatLayout = "004,006,008,010,012,085,010,005,010,020,030,034,044";
 
@@ -358,11 +358,11 @@ TEST_F(PrinterTest, CheckArgumentsThePrinterCannotReadAreRefused) {
         {"15/03/24", "15", "2024"}, {"15/03/2024", "15", "2024"}, {"150324", "15", "2024"},
         {"15031999", "15", "1999"}, {" 15/03/49 ", "15", "2049"}, {"5/3/50", "05", "1950"},
     };
-    // Factory layout: the day at column 80, the year at 64.
+    // Factory layout: the day at column 62, the year at 82.
     for (const auto& a : accepted) {
         const QString line = printCheck("001", "10,00", a.date).value(11);
-        EXPECT_EQ(line.mid(79, 2), QString::fromLatin1(a.day)) << a.date;
-        EXPECT_EQ(line.mid(63, 4), QString::fromLatin1(a.year)) << a.date;
+        EXPECT_EQ(line.mid(61, 2), QString::fromLatin1(a.day)) << a.date;
+        EXPECT_EQ(line.mid(81, 4), QString::fromLatin1(a.year)) << a.date;
     }
     for (const char* date : {"31/02/24", "15-03-24", "", "1503", "15/13/24", "aa/bb/cc"})
         EXPECT_EQ(m_printer->ImprimeCheque("001", "10,00", "Fulano", "Campinas", date, ""), 0) << date;
