@@ -178,6 +178,10 @@ void Main::setSingleInstanceCheck(bool on) {
     s_singleInstanceCheck = on;
 }
 
+void Main::setInstanceName(std::optional<QString> name) {
+    s_instanceName = std::move(name);
+}
+
 void Main::setProcessArguments(std::optional<QStringList> arguments) {
     s_arguments = std::move(arguments);
 }
@@ -443,8 +447,9 @@ void Main::Form_Load() {
 bool Main::VerificaInstancia() {
     if (!s_singleInstanceCheck) return true;
     const QString kept = windowTitle();
+    const QString name = s_instanceName.value_or(kept);
     setWindowTitle(QStringLiteral("KX-41 is waiting"));
-    if (instance::handOver(kept, m_params) != instance::HandOver::NoOtherInstance) return false;
+    if (instance::handOver(name, m_params) != instance::HandOver::NoOtherInstance) return false;
     setWindowTitle(kept);
     m_server = new instance::InstanceServer(this);
     connect(m_server, &instance::InstanceServer::poke, this, &Main::receivePoke);
@@ -452,7 +457,7 @@ bool Main::VerificaInstancia() {
         if (isMaximized()) showNormal();
         bringToFront();
     });
-    m_server->listen(kept);
+    m_server->listen(name);
     return true;
 }
 

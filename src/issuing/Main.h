@@ -41,6 +41,9 @@ public:
     static void setSingleInstanceCheck(bool on);
     // The program's arguments as the load reads them; unset, the process's own.
     static void setProcessArguments(std::optional<QStringList> arguments);
+    // The name the single-instance check goes by; unset, the window's caption. Tests
+    // use names of their own so that a running application does not answer them.
+    static void setInstanceName(std::optional<QString> name);
 
     // Controls, named as the check's fields are named everywhere else.
     QLineEdit* Text1(int index) const;  // 0..4 and 6; nullptr for others
@@ -175,5 +178,6 @@ private:
     bool m_handedOver = false;
 
     static inline bool s_singleInstanceCheck = true;
+    static inline std::optional<QString> s_instanceName;
     static inline std::optional<QStringList> s_arguments;
 };

@@ -58,6 +58,7 @@ protected:
         kx4132::setDriver(nullptr);
         Main::setSingleInstanceCheck(true);
         Main::setProcessArguments(std::nullopt);
+        Main::setInstanceName(std::nullopt);
         AppFixture::TearDown();
     }
 
@@ -827,11 +828,13 @@ TEST_F(MainTest, PokedValuesGoInAsTheProgramPutsThem) {
 // One test for both sides, so that parallel runs never share the instance's socket.
 TEST_F(MainTest, OnlyOneInstanceRuns) {
     Main::setSingleInstanceCheck(true);
+    const QString name = QStringLiteral("MainTest-%1").arg(QCoreApplication::applicationPid());
+    Main::setInstanceName(name);
     {
         // A running instance that never answers: the hand-over fails, and this one
         // still ends, having read, written and sent nothing.
         instance::InstanceServer running;
-        ASSERT_TRUE(running.listen(Main::kCaption));
+        ASSERT_TRUE(running.listen(name));
         Main::setProcessArguments(QStringList{"/V99"});
         StrictMock<MockDriver> printer;
         kx4132::setDriver(&printer);
@@ -853,7 +856,7 @@ TEST_F(MainTest, OnlyOneInstanceRuns) {
     QTest::qWait(50);
     QProcess probe;
     probe.setProgram(QStringLiteral(HANDOVER_PROBE));
-    probe.setArguments({Main::kCaption, "/V99", "/B12345"});
+    probe.setArguments({name, "/V99", "/B12345"});
     QSignalSpy finished(&probe, &QProcess::finished);
     probe.start();
     ASSERT_TRUE(finished.wait(10000));
