@@ -3,6 +3,7 @@
 #include "copies/Script.h"
 #include "copies/ScriptLogic.h"
 #include "foundation/Globals.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
@@ -16,6 +17,7 @@
 #include <cmath>
 
 using platform::placeTwips;
+using platform::raisedPanel;
 using scriptlayout::Item;
 
 namespace {
@@ -62,24 +64,6 @@ bool isDate(int index) {
 const QColor kReadout(255, 255, 128);
 const QColor kFocused(0, 255, 255);
 
-QFont windowFont(bool bold) {
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
-
-QFrame* panel(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    placeTwips(frame, left, top, width, height);
-    return frame;
-}
-
 // The size legend's double-headed arrows (Line1..Line10); only decoration.
 class SizeArrows : public QWidget {
 public:
@@ -115,68 +99,60 @@ protected:
 AjusteScript::AjusteScript(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("AjusteScript"));
     setWindowTitle(QStringLiteral("Ajuste Gráfico do Layout de Cópia do Cheque"));
-    setFont(windowFont(false));
+    setFont(platform::windowFont());
     buildWindow();
     setClientSizeTwips(9135, 6645);
     setFixedSize(size());
 }
 
 void AjusteScript::buildWindow() {
-    QFrame* ssPanel1 = panel(this, "SSPanel1", 0, 0, 9135, 1215);
+    QFrame* ssPanel1 = raisedPanel(this, QStringLiteral("SSPanel1"), 0, 0, 9135, 1215);
 
     // Five groups of read-outs; each row is a caption, then its line and column read-outs.
     const int groups[5][3] = {{0, 1, -1}, {2, 3, -1}, {8, 10, -1}, {4, 9, -1}, {5, 6, 7}};
     for (int g = 0; g < 5; ++g) {
         const int gx = 90 + g * 1800;
         const bool datesOnly = g == 4;
-        auto* heading = new QLabel(datesOnly ? QStringLiteral("Col") : QStringLiteral("Lin / Col"), ssPanel1);
-        heading->setObjectName(QStringLiteral("Label1"));
-        heading->setAlignment(Qt::AlignCenter);
-        heading->setFont(windowFont(true));
-        placeTwips(heading, gx + 1050, 60, datesOnly ? 360 : 750, 255);
+        QLabel* heading = platform::label(ssPanel1, QStringLiteral("Label1"),
+                                          datesOnly ? QStringLiteral("Col") : QStringLiteral("Lin / Col"),
+                                          gx + 1050, 60, datesOnly ? 360 : 750, 255, Qt::AlignCenter);
+        heading->setFont(platform::windowFont(8.25, true));
         const int rows = datesOnly ? 3 : 2;
         for (int r = 0; r < rows; ++r) {
             const int item = groups[g][r];
             const int top = datesOnly ? 345 + r * 285 : 405 + r * 360;
-            auto* caption = new QLabel(QString::fromUtf8(kItems[item].caption), ssPanel1);
-            caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            placeTwips(caption, gx, top, 1005, 255);
+            platform::label(ssPanel1, QString(), QString::fromUtf8(kItems[item].caption), gx, top, 1005, 255,
+                            Qt::AlignRight | Qt::AlignVCenter);
             const int readouts[2] = {kItems[item].lineReadout, kItems[item].columnReadout};
             for (int k = datesOnly ? 1 : 0; k < 2; ++k) {
-                auto* readout = new QLabel(ssPanel1);
-                readout->setObjectName(QStringLiteral("Label2_%1").arg(readouts[k]));
-                readout->setAlignment(Qt::AlignCenter);
-                readout->setFont(windowFont(true));
+                QLabel* readout =
+                    platform::label(ssPanel1, QStringLiteral("Label2_%1").arg(readouts[k]), QString(),
+                                    gx + (datesOnly ? 1050 : 1050 + k * 390), top, 360, 255, Qt::AlignCenter);
+                readout->setFont(platform::windowFont(8.25, true));
                 readout->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 readout->setAutoFillBackground(true);
                 QPalette pal = readout->palette();
                 pal.setColor(QPalette::Window, kReadout);
                 pal.setColor(QPalette::WindowText, Qt::black);
                 readout->setPalette(pal);
-                placeTwips(readout, gx + (datesOnly ? 1050 : 1050 + k * 390), top, 360, 255);
                 Label2[readouts[k]] = readout;
             }
         }
     }
 
-    m_panel3D1 = panel(this, "Panel3D1", 0, 1200, 9135, 4455);
+    m_panel3D1 = raisedPanel(this, QStringLiteral("Panel3D1"), 0, 1200, 9135, 4455);
     auto* arrows = new SizeArrows(m_panel3D1);
     placeTwips(arrows, 6360, 240, 2520, 4080);
-    auto* label27 = new QLabel(QStringLiteral("80"), m_panel3D1);
-    label27->setObjectName(QStringLiteral("Label27"));
-    auto* label3 = new QLabel(QStringLiteral("21"), m_panel3D1);
-    label3->setObjectName(QStringLiteral("Label3"));
+    QLabel* label27 = platform::label(m_panel3D1, QStringLiteral("Label27"), QStringLiteral("80"), 7320, 600,
+                                      600, 315, Qt::AlignCenter);
+    QLabel* label3 = platform::label(m_panel3D1, QStringLiteral("Label3"), QStringLiteral("21"), 7320, 3960,
+                                     600, 315, Qt::AlignCenter);
     for (QLabel* number : {label27, label3}) {
-        QFont big = windowFont(true);
-        big.setPointSizeF(12);
-        number->setFont(big);
-        number->setAlignment(Qt::AlignCenter);
+        number->setFont(platform::windowFont(12, true));
         QPalette pal = number->palette();
         pal.setColor(QPalette::WindowText, Qt::red);
         number->setPalette(pal);
     }
-    placeTwips(label27, 7320, 600, 600, 315);
-    placeTwips(label3, 7320, 3960, 600, 315);
 
     for (int i = 0; i < kFields; ++i) {
         auto* field = new QLineEdit(QString::fromUtf8(kItems[i].sample), m_panel3D1);
@@ -192,28 +168,23 @@ void AjusteScript::buildWindow() {
         placeField(i);
     }
 
-    QFrame* panel3D4 = panel(this, "Panel3D4", 0, 5640, 4215, 615);
-    Command3D1[0] = new QPushButton(QStringLiteral("&OK"), panel3D4);
-    Command3D1[1] = new QPushButton(QStringLiteral("&Cancelar"), panel3D4);
-    placeTwips(Command3D1[0], 720, 120, 1335, 375);
-    placeTwips(Command3D1[1], 2280, 120, 1335, 375);
+    QFrame* panel3D4 = raisedPanel(this, QStringLiteral("Panel3D4"), 0, 5640, 4215, 615);
+    const QString captions[] = {QStringLiteral("&OK"), QStringLiteral("&Cancelar")};
     for (int i = 0; i < 2; ++i) {
-        Command3D1[i]->setObjectName(QStringLiteral("Command3D1_%1").arg(i));
+        Command3D1[i] = platform::button(panel3D4, QStringLiteral("Command3D1_%1").arg(i), captions[i],
+                                         720 + i * 1560, 120, 1335, 375);
         connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
     }
 
-    Panel3D3 = new QLabel(this);
-    Panel3D3->setObjectName(QStringLiteral("Panel3D3"));
+    Panel3D3 =
+        platform::label(this, QStringLiteral("Panel3D3"), QString(), 4200, 5640, 4935, 615, Qt::AlignCenter);
     Panel3D3->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel3D3->setAlignment(Qt::AlignCenter);
-    Panel3D3->setFont(windowFont(true));
-    placeTwips(Panel3D3, 4200, 5640, 4935, 615);
+    Panel3D3->setFont(platform::windowFont(8.25, true));
 
-    Panel3D5 = new QLabel(QStringLiteral(" Setas = Movimenta Campo | Tab ou Click = Seleciona Campo"), this);
-    Panel3D5->setObjectName(QStringLiteral("Panel3D5"));
+    Panel3D5 = platform::label(this, QStringLiteral("Panel3D5"),
+                               QStringLiteral(" Setas = Movimenta Campo | Tab ou Click = Seleciona Campo"), 0,
+                               6240, 9135, 435);
     Panel3D5->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel3D5->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    placeTwips(Panel3D5, 0, 6240, 9135, 435);
 
     const int fieldOrder[kFields] = {7, 6, 5, 4, 3, 2, 1, 0, 8, 9, 10};
     QWidget* previous = Command3D1[0];

@@ -9,6 +9,7 @@
 #include "issuing/Main.h"
 #include "kx4132/Kx4132.h"
 #include "platform/Clock.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/PrinterJob.h"
 #include "platform/Text.h"
@@ -117,23 +118,12 @@ CmpCopia::CmpCopia(QWidget* parent) : platform::FormBase(parent) {
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(platform::windowFont());
 
     m_copiaTxt = new copies::CopyTextBox(this);
     m_copiaTxt->setObjectName(QStringLiteral("CopiaTxt"));
     placeTwips(m_copiaTxt, 120, 240, 7215, 4215);
-    QFont fixed;
-    fixed.setFamilies({QStringLiteral("Courier New"), platform::kFixedPitchFamily});
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setFixedPitch(true);
-    fixed.setPointSizeF(8.25);
-    fixed.setBold(true);
-    m_copiaTxt->setFont(fixed);
+    m_copiaTxt->setFont(platform::fixedPitchFont(8.25, true));
     m_copiaTxt->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_copiaTxt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_copiaTxt->setTabChangesFocus(true);
@@ -157,16 +147,14 @@ CmpCopia::CmpCopia(QWidget* parent) : platform::FormBase(parent) {
     const QString buttons[] = {QStringLiteral("Enviar"), QStringLiteral("Fechar")};
     const int lefts[] = {1440, 4200};
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(buttons[i], this);
-        b->setObjectName(QStringLiteral("BtnCmd%1").arg(i));
-        placeTwips(b, lefts[i], 4920, 1695, 375);
+        QPushButton* b =
+            platform::button(this, QStringLiteral("BtnCmd%1").arg(i), buttons[i], lefts[i], 4920, 1695, 375);
         connect(b, &QPushButton::clicked, this, [this, i] { BtnCmd_Click(i); });
         m_btnCmd[i] = b;
     }
 
-    auto* label1 = new QLabel(QStringLiteral("Opções de envio"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    placeTwips(label1, 7560, 240, 2295, 255);
+    QLabel* label1 = platform::label(this, QStringLiteral("Label1"), QStringLiteral("Opções de envio"), 7560,
+                                     240, 2295, 255);
     QFont bold = label1->font();
     bold.setBold(true);
     label1->setFont(bold);
@@ -176,38 +164,28 @@ CmpCopia::CmpCopia(QWidget* parent) : platform::FormBase(parent) {
                                QStringLiteral("Impressora do Win")};
     const int optionWidths[] = {1005, 2295, 2295};
     for (int i = 0; i < 3; ++i) {
-        auto* option = new QRadioButton(options[i], this);
-        option->setObjectName(QStringLiteral("OpEnvio%1").arg(i));
-        placeTwips(option, 7560, 540 + i * 300, optionWidths[i], 255);
+        QRadioButton* option = platform::optionButton(this, QStringLiteral("OpEnvio%1").arg(i), options[i],
+                                                      7560, 540 + i * 300, optionWidths[i], 255);
         destinations->addButton(option, i);
         m_opEnvio[i] = option;
     }
-    m_nomeArq = new QLabel(this);
-    m_nomeArq->setObjectName(QStringLiteral("NomeArq"));
-    placeTwips(m_nomeArq, 8580, 540, 1290, 255);
+    m_nomeArq = platform::label(this, QStringLiteral("NomeArq"), QString(), 8580, 540, 1290, 255);
 
-    m_checkImpInv = new QCheckBox(QStringLiteral("Usar impressão"), this);
-    m_checkImpInv->setObjectName(QStringLiteral("CheckImpInv"));
-    placeTwips(m_checkImpInv, 7560, 1500, 2295, 255);
-    auto* label2 = new QLabel(QStringLiteral("invertida com este"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    placeTwips(label2, 7815, 1740, 2040, 225);
-    auto* label3 = new QLabel(QStringLiteral("documento!"), this);
-    label3->setObjectName(QStringLiteral("Label3"));
-    placeTwips(label3, 7815, 1950, 2040, 225);
+    m_checkImpInv = platform::checkBox(this, QStringLiteral("CheckImpInv"), QStringLiteral("Usar impressão"),
+                                       7560, 1500, 2295, 255);
+    platform::label(this, QStringLiteral("Label2"), QStringLiteral("invertida com este"), 7815, 1740, 2040,
+                    225);
+    platform::label(this, QStringLiteral("Label3"), QStringLiteral("documento!"), 7815, 1950, 2040, 225);
     connect(m_checkImpInv, &QCheckBox::toggled, this, [this] { CheckImpInv_Click(); });
 
-    m_checkImpMai = new QCheckBox(QStringLiteral("Usar impressão em"), this);
-    m_checkImpMai->setObjectName(QStringLiteral("CheckImpMai"));
-    placeTwips(m_checkImpMai, 7560, 2340, 2295, 255);
-    auto* label5 = new QLabel(QStringLiteral("letras maiúsculas"), this);
-    label5->setObjectName(QStringLiteral("Label5"));
-    placeTwips(label5, 7815, 2580, 2040, 225);
+    m_checkImpMai = platform::checkBox(this, QStringLiteral("CheckImpMai"),
+                                       QStringLiteral("Usar impressão em"), 7560, 2340, 2295, 255);
+    platform::label(this, QStringLiteral("Label5"), QStringLiteral("letras maiúsculas"), 7815, 2580, 2040,
+                    225);
     connect(m_checkImpMai, &QCheckBox::toggled, this, [this] { CheckImpMai_Click(); });
 
-    auto* label4 = new QLabel(QStringLiteral("Layout / Script"), this);
-    label4->setObjectName(QStringLiteral("Label4"));
-    placeTwips(label4, 7560, 3060, 2295, 255);
+    QLabel* label4 = platform::label(this, QStringLiteral("Label4"), QStringLiteral("Layout / Script"), 7560,
+                                     3060, 2295, 255);
     label4->setFont(bold);
     m_combo1 = new QComboBox(this);
     m_combo1->setObjectName(QStringLiteral("Combo1"));

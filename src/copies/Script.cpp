@@ -5,6 +5,7 @@
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
 #include "foundation/Lists.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 
 #include <QFocusEvent>
@@ -65,16 +66,6 @@ const LabelPlace kLabels[] = {
 // Tab visits the column boxes of the date before the other columns.
 const int kTabOrder[21] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 18, 19, 20, 10, 11, 12, 13, 14, 15, 16, 17};
 
-QFont windowFont(bool bold) {
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
-
 int rowOfCode(const platform::RecordSet& rs, const QString& code) {
     if (!rs.isOpen()) return -1;
     const int column = rs.columnOf(QStringLiteral("Codigo"));
@@ -123,61 +114,45 @@ void reportFailure(const QString& what) {
 Script::Script(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("Script"));
     setWindowTitle(QStringLiteral("Layout para Cópia do Cheque"));
-    setFont(windowFont(true));
+    setFont(platform::windowFont(8.25, true));
     buildWindow();
     setClientSizeTwips(7305, 6360);
     setFixedSize(size());
 }
 
 void Script::buildWindow() {
-    m_panel3D1 = new QFrame(this);
-    m_panel3D1->setObjectName(QStringLiteral("Panel3D1"));
-    m_panel3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    placeTwips(m_panel3D1, 0, 0, 7305, 6360);
+    m_panel3D1 = platform::raisedPanel(this, QStringLiteral("Panel3D1"), 0, 0, 7305, 6360);
 
-    for (const LabelPlace& l : kLabels) {
-        auto* label = new QLabel(QString::fromUtf8(l.caption), m_panel3D1);
-        label->setObjectName(QStringLiteral("Label1"));
-        label->setAlignment(l.align | Qt::AlignVCenter);
-        placeTwips(label, l.left, l.top, l.width, 285);
-    }
+    for (const LabelPlace& l : kLabels)
+        platform::label(m_panel3D1, QStringLiteral("Label1"), QString::fromUtf8(l.caption), l.left, l.top,
+                        l.width, 285, l.align | Qt::AlignVCenter);
 
     for (int i = 0; i < 21; ++i) {
-        auto* box = new QLineEdit(m_panel3D1);
-        box->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        box->setMaxLength(i == 1 ? 30 : 3);
-        placeTwips(box, kBoxPlaces[i].left, kBoxPlaces[i].top, i == 1 ? 6255 : 495, 285);
+        QLineEdit* box = platform::textBox(m_panel3D1, QStringLiteral("Text1_%1").arg(i), kBoxPlaces[i].left,
+                                           kBoxPlaces[i].top, i == 1 ? 6255 : 495, 285, i == 1 ? 30 : 3);
         box->installEventFilter(this);
         Text1[i] = box;
     }
     Text1[0]->setEnabled(false);
 
-    Command3D2 = new QPushButton(QStringLiteral("Ajuste Gráfico"), m_panel3D1);
-    Command3D2->setObjectName(QStringLiteral("Command3D2"));
-    placeTwips(Command3D2, 5280, 2865, 1935, 375);
+    Command3D2 = platform::button(m_panel3D1, QStringLiteral("Command3D2"), QStringLiteral("Ajuste Gráfico"),
+                                  5280, 2865, 1935, 375);
     connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
 
-    m_panel3D2 = new QFrame(m_panel3D1);
-    m_panel3D2->setObjectName(QStringLiteral("Panel3D2"));
-    m_panel3D2->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    placeTwips(m_panel3D2, 120, 3360, 7095, 615);
+    m_panel3D2 = platform::raisedPanel(m_panel3D1, QStringLiteral("Panel3D2"), 120, 3360, 7095, 615);
     const char* captions[4] = {"&Incluir", "&Alterar", "&Excluir", "Fecha&r"};
     for (int i = 0; i < 4; ++i) {
-        auto* button = new QPushButton(QString::fromUtf8(captions[i]), m_panel3D2);
-        button->setObjectName(QStringLiteral("Command3D1_%1").arg(i));
-        placeTwips(button, 159 + i * 1734, 120, 1575, 375);
+        QPushButton* button =
+            platform::button(m_panel3D2, QStringLiteral("Command3D1_%1").arg(i),
+                             QString::fromUtf8(captions[i]), 159 + i * 1734, 120, 1575, 375);
         connect(button, &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
         Command3D1[i] = button;
     }
 
-    Label2 = new QLabel(QStringLiteral("Pesquisar por:"), m_panel3D1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    placeTwips(Label2, 120, 4020, 1275, 285);
-    Text2 = new QLineEdit(m_panel3D1);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setFont(windowFont(false));
-    placeTwips(Text2, 1440, 4020, 5775, 285);
+    Label2 = platform::label(m_panel3D1, QStringLiteral("Label2"), QStringLiteral("Pesquisar por:"), 120,
+                             4020, 1275, 285);
+    Text2 = platform::textBox(m_panel3D1, QStringLiteral("Text2"), 1440, 4020, 5775, 285);
+    Text2->setFont(platform::windowFont());
     connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
 
     List1 = new QListWidget(m_panel3D1);

@@ -4,6 +4,7 @@
 #include "history/HistoryQueries.h"
 #include "history/Relato.h"
 #include "kx4132/Kx4132.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
@@ -12,8 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <numeric>
-
-using platform::placeTwips;
 
 namespace {
 
@@ -48,38 +47,24 @@ int lastSentLine(const QStringList& lines) {
 ExcluiRel::ExcluiRel(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("ExcluiRel"));
     setWindowTitle(QStringLiteral("Opções de Cancelamento"));
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    setFont(font);
+    setFont(platform::windowFont(8.25, true));
     setFixedSize(platform::twips(4935), platform::twips(2055));
 
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("Frame3D1"));
-    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    placeTwips(frame, 0, 0, 4935, 2055);
+    QFrame* frame = platform::raisedPanel(this, QStringLiteral("Frame3D1"), 0, 0, 4935, 2055);
 
     const char* boxes[] = {"Impressora", "Banco de Dados"};
-    for (int i = 0; i < 2; ++i) {
-        m_checkBox[i] = new QCheckBox(QString::fromUtf8(boxes[i]), frame);
-        m_checkBox[i]->setObjectName(QStringLiteral("CheckBox01_%1").arg(i));
-        placeTwips(m_checkBox[i], 360, 360 + i * 240, 1935, 195 + 60);
-    }
+    for (int i = 0; i < 2; ++i)
+        m_checkBox[i] = platform::checkBox(frame, QStringLiteral("CheckBox01_%1").arg(i),
+                                           QString::fromUtf8(boxes[i]), 360, 360 + i * 240, 1935, 195 + 60);
     const char* options[] = {"Último enviado", "Todos", "Cheque selecionado"};
-    for (int i = 0; i < 3; ++i) {
-        m_radio[i] = new QRadioButton(QString::fromUtf8(options[i]), frame);
-        m_radio[i]->setObjectName(QStringLiteral("RadioBox01_%1").arg(i));
-        placeTwips(m_radio[i], 2520, 360 + i * 300, 2055, 195 + 60);
-    }
+    for (int i = 0; i < 3; ++i)
+        m_radio[i] =
+            platform::optionButton(frame, QStringLiteral("RadioBox01_%1").arg(i),
+                                   QString::fromUtf8(options[i]), 2520, 360 + i * 300, 2055, 195 + 60);
     const char* buttons[] = {"Confirmar", "Cancelar"};
     for (int i = 0; i < 2; ++i) {
-        m_button[i] = new QPushButton(QString::fromUtf8(buttons[i]), frame);
-        m_button[i]->setObjectName(QStringLiteral("BtnCmd_%1").arg(i));
-        m_button[i]->setAutoDefault(false);
-        placeTwips(m_button[i], 480 + i * 2400, 1440, 1455, 375);
+        m_button[i] = platform::button(frame, QStringLiteral("BtnCmd_%1").arg(i),
+                                       QString::fromUtf8(buttons[i]), 480 + i * 2400, 1440, 1455, 375);
         connect(m_button[i], &QPushButton::clicked, this, [this, i] { BtnCmd_Click(i); });
     }
 

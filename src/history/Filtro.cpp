@@ -4,6 +4,7 @@
 #include "foundation/Globals.h"
 #include "foundation/WordsAndDates.h"
 #include "history/HistoryQueries.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
@@ -17,8 +18,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
-
-using platform::placeTwips;
 
 namespace {
 
@@ -82,18 +81,10 @@ std::optional<QString> bankBoxCode(const QString& text) {
 Filtro::Filtro(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("Filtro"));
     setWindowTitle(QStringLiteral("Filtro"));
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(platform::windowFont());
     setFixedSize(platform::twips(4680), platform::twips(4350));
 
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel3D1"));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    placeTwips(panel, 0, 0, 4680, 4350);
+    QFrame* panel = platform::raisedPanel(this, QStringLiteral("Panel3D1"), 0, 0, 4680, 4350);
 
     const struct {
         int box;
@@ -107,18 +98,16 @@ Filtro::Filtro(QWidget* parent) : platform::FormBase(parent) {
         {6, 6, "Cidade:", 210, 2760, 1320, 3135}, {7, 7, "Comentário:", 210, 3120, 1320, 3135},
     };
     for (const auto& r : rows) {
-        auto* l = new QLabel(QString::fromUtf8(r.caption), panel);
-        l->setObjectName(QStringLiteral("Label1_%1").arg(r.label));
         // The last date's caption stands well left of its box; set right, it reads as
         // the box's caption.
-        l->setAlignment((r.box == kLastDate ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        const Qt::Alignment align = (r.box == kLastDate ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         const int labelWidth = r.boxLeft - r.labelLeft - 60;
-        placeTwips(l, r.labelLeft, r.top, labelWidth, 285);
-        m_label1[r.label] = l;
+        m_label1[r.label] =
+            platform::label(panel, QStringLiteral("Label1_%1").arg(r.label), QString::fromUtf8(r.caption),
+                            r.labelLeft, r.top, labelWidth, 285, align);
 
-        auto* t = new QLineEdit(panel);
-        t->setObjectName(QStringLiteral("Text1_%1").arg(r.box));
-        placeTwips(t, r.boxLeft, r.top, r.boxWidth, 285);
+        QLineEdit* t = platform::textBox(panel, QStringLiteral("Text1_%1").arg(r.box), r.boxLeft, r.top,
+                                         r.boxWidth, 285);
         t->installEventFilter(this);
         m_text1[r.box] = t;
         const int index = r.box;
@@ -127,26 +116,14 @@ Filtro::Filtro(QWidget* parent) : platform::FormBase(parent) {
     m_text1[kLowAmount]->setMaxLength(kAmountBoxLimit);
     m_text1[kHighAmount]->setMaxLength(kAmountBoxLimit);
 
-    m_label2 = new QLabel(panel);
-    m_label2->setObjectName(QStringLiteral("Label2"));
-    m_label2->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_label2->setAutoFillBackground(true);
-    m_label2->setIndent(2);
-    m_label2->setTextFormat(Qt::PlainText);
-    QPalette p = m_label2->palette();
-    p.setColor(QPalette::Window, QColor(255, 255, 128));
-    m_label2->setPalette(p);
-    placeTwips(m_label2, 1680, 345, 2790, 255);
+    m_label2 = platform::readOnlyBox(panel, QStringLiteral("Label2"), 1680, 345, 2790, 255);
 
-    m_command[0] = new QPushButton(QStringLiteral("&OK"), panel);
-    m_command[1] = new QPushButton(QStringLiteral("&Cancelar"), panel);
+    const QString captions[] = {QStringLiteral("&OK"), QStringLiteral("&Cancelar")};
     for (int i = 0; i < 2; ++i) {
-        m_command[i]->setObjectName(QStringLiteral("Command3D1_%1").arg(i));
-        m_command[i]->setAutoDefault(false);
+        m_command[i] = platform::button(panel, QStringLiteral("Command3D1_%1").arg(i), captions[i],
+                                        840 + i * 1680, 3720, 1335, 375);
         connect(m_command[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
     }
-    placeTwips(m_command[0], 840, 3720, 1335, 375);
-    placeTwips(m_command[1], 2520, 3720, 1335, 375);
 
     QWidget* order[] = {m_text1[0],   m_text1[1],   m_text1[2], m_text1[3], m_text1[4],
                         m_command[0], m_command[1], m_text1[5], m_text1[6], m_text1[7]};

@@ -8,6 +8,7 @@
 #include "history/HistoryQueries.h"
 #include "history/HistorySql.h"
 #include "issuing/Main.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
@@ -24,6 +25,8 @@
 #include <QScreen>
 #include <QStringListModel>
 
+using platform::button;
+using platform::optionButton;
 using platform::placeTwips;
 
 namespace {
@@ -33,51 +36,15 @@ constexpr int kClientHeight = 7095;
 constexpr int kLogKind = 3;
 const QString kAmountPattern = QStringLiteral("##,###,###,##0.00");
 
-QColor lightYellow() {
-    return QColor(255, 255, 128);
-}
-
-QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width, int height,
-                Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(align);
-    placeTwips(l, left, top, width, height);
-    return l;
-}
-
-// A read-only detail box: a bordered label, blue on light yellow.
+// A detail of the check shown: blue on the read-only box's yellow.
 QLabel* detailBox(QWidget* parent, int index, int left, int top, int width, int height, Qt::Alignment align) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QStringLiteral("Text1_%1").arg(index));
-    l->setFrameStyle(QFrame::Box | QFrame::Plain);
-    l->setLineWidth(1);
-    l->setAutoFillBackground(true);
+    QLabel* l =
+        platform::readOnlyBox(parent, QStringLiteral("Text1_%1").arg(index), left, top, width, height);
     l->setAlignment(align | Qt::AlignVCenter);
-    l->setIndent(2);
-    l->setTextFormat(Qt::PlainText);
     QPalette p = l->palette();
-    p.setColor(QPalette::Window, lightYellow());
     p.setColor(QPalette::WindowText, QColor(0, 0, 255));
     l->setPalette(p);
-    placeTwips(l, left, top, width, height);
     return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-                    int height) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    placeTwips(b, left, top, width, height);
-    return b;
-}
-
-QRadioButton* option(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-                     int height) {
-    auto* o = new QRadioButton(text, parent);
-    o->setObjectName(QString::fromLatin1(name));
-    placeTwips(o, left, top, width, height);
-    return o;
 }
 
 QString blankWhenEmpty(const QString& text) {
@@ -89,12 +56,7 @@ QString blankWhenEmpty(const QString& text) {
 Relato::Relato(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("Relato"));
     setWindowTitle(QStringLiteral("Relatório de Cheques Transmitidos"));
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(platform::windowFont());
     setFixedSize(platform::twips(kClientWidth), platform::twips(kClientHeight));
     buildWindow();
 }
@@ -102,10 +64,7 @@ Relato::Relato(QWidget* parent) : platform::FormBase(parent) {
 Relato::~Relato() = default;
 
 void Relato::buildWindow() {
-    m_panel = new QFrame(this);
-    m_panel->setObjectName(QStringLiteral("Panel3D1"));
-    m_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    placeTwips(m_panel, 0, 0, kClientWidth, kClientHeight);
+    m_panel = platform::raisedPanel(this, QStringLiteral("Panel3D1"), 0, 0, kClientWidth, kClientHeight);
     QWidget* p = m_panel;
 
     const auto left = Qt::AlignLeft;
@@ -113,8 +72,8 @@ void Relato::buildWindow() {
     const auto centre = Qt::AlignHCenter;
     auto label1 = [this, p, right](int i, const QString& text, int l, int t, int w, int h,
                                    Qt::Alignment align = Qt::Alignment()) {
-        m_label1[i] = caption(p, text, l, t, w, h, align ? align : right);
-        m_label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        m_label1[i] =
+            platform::label(p, QStringLiteral("Label1_%1").arg(i), text, l, t, w, h, align ? align : right);
     };
     auto text1 = [this, p](int i, int l, int t, int w, Qt::Alignment align) {
         m_text1[i] = detailBox(p, i, l, t, w, 255, align);
@@ -143,13 +102,11 @@ void Relato::buildWindow() {
     m_cancelarCheque = button(p, "SSCommand4_2", QStringLiteral("Cancelar Cheque"), 5565, 2595, 1695, 375);
     m_elimina = button(p, "Elimina_0", QStringLiteral("Excluir Cheque"), 7365, 2595, 1695, 375);
 
-    QLabel* heading = caption(
-        p,
+    m_heading = platform::label(
+        p, QStringLiteral("Label2"),
         QStringLiteral(
             "Status    Nº Cheque |  Bco  |  Valor                        | Data          | Favorecido"),
         120, 3360, 7095, 255);
-    heading->setObjectName(QStringLiteral("Label2"));
-    m_heading = heading;
 
     m_model = new QStringListModel(this);
     m_list = new QListView(p);
@@ -160,13 +117,7 @@ void Relato::buildWindow() {
     // Tens of thousands of lines: one height for all, so the view measures none of them.
     m_list->setUniformItemSizes(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont mono;
-    mono.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-    mono.setStyleHint(QFont::TypeWriter);
-    mono.setFixedPitch(true);
-    mono.setPointSize(9);
-    mono.setBold(true);
-    m_list->setFont(mono);
+    m_list->setFont(platform::fixedPitchFont(9, true));
     placeTwips(m_list, 120, 3600, 9015, 1980);
     alignHeading();
 
@@ -176,22 +127,23 @@ void Relato::buildWindow() {
     label1(3, QStringLiteral("Total em cheques"), 240, 6360, 2175, 255, Qt::AlignCenter);
     text1(5, 240, 6720, 2175, Qt::AlignRight);
     label1(5, QStringLiteral("Opções de Envio"), 4680, 5640, 1695, 255, Qt::AlignCenter);
-    m_opCmd[0] = option(p, "OpCmd_0", QStringLiteral("KX41"), 4560, 6000, 1095, 255);
-    m_opCmd01[0] = option(p, "OpCmd01_0", QStringLiteral("Arquivo"), 4560, 6360, 1095, 195);
-    m_opCmd02 = option(p, "OpCmd02_0", QStringLiteral("Impressora do Win"), 4560, 6720, 2565, 195);
+    m_opCmd[0] = optionButton(p, "OpCmd_0", QStringLiteral("KX41"), 4560, 6000, 1095, 255);
+    m_opCmd01[0] = optionButton(p, "OpCmd01_0", QStringLiteral("Arquivo"), 4560, 6360, 1095, 195);
+    m_opCmd02 = optionButton(p, "OpCmd02_0", QStringLiteral("Impressora do Win"), 4560, 6720, 2565, 195);
 
     auto* line = new QFrame(p);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
     placeTwips(line, 7320 - 15, 5520, 30, 7200 - 5520);
-    caption(p, QStringLiteral("Criar relatório Geral"), 7440, 5760, 1665, 195)->setObjectName("Label3");
-    caption(p, QStringLiteral("Compatível com "), 7440, 6000, 1695, 255)->setObjectName("Label4");
-    caption(p, QStringLiteral("Word e Excel"), 7440, 6240, 1695, 255)->setObjectName("Label5");
+    platform::label(p, QStringLiteral("Label3"), QStringLiteral("Criar relatório Geral"), 7440, 5760, 1665,
+                    195);
+    platform::label(p, QStringLiteral("Label4"), QStringLiteral("Compatível com "), 7440, 6000, 1695, 255);
+    platform::label(p, QStringLiteral("Label5"), QStringLiteral("Word e Excel"), 7440, 6240, 1695, 255);
     m_criar = button(p, "criar", QStringLiteral("Criar Agora"), 7680, 6600, 1215, 255);
 
     // The form options sit on the window itself, over the panel: a group of their own.
-    m_opCmd[1] = option(this, "OpCmd_1", QStringLiteral("Normal"), 5790, 6060, 1215, 195);
-    m_opCmd01[1] = option(this, "OpCmd01_1", QStringLiteral("Compacto"), 5790, 6420, 1215, 195);
+    m_opCmd[1] = optionButton(this, "OpCmd_1", QStringLiteral("Normal"), 5790, 6060, 1215, 195);
+    m_opCmd01[1] = optionButton(this, "OpCmd01_1", QStringLiteral("Compacto"), 5790, 6420, 1215, 195);
     m_opCmd[1]->raise();
     m_opCmd01[1]->raise();
     m_opCmd[0]->setChecked(true);

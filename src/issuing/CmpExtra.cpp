@@ -2,6 +2,7 @@
 
 #include "foundation/LeGravaIni.h"
 #include "issuing/ExtraFields.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
@@ -13,8 +14,6 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <cmath>
-
-using platform::placeTwips;
 
 namespace {
 
@@ -41,20 +40,15 @@ qint16 keptNumber(const QString& text) {
 CmpExtra::CmpExtra(QWidget* parent) : platform::FormBase(parent) {
     setWindowTitle(QStringLiteral("Programa Campo"));
 
-    m_frame3D1 = new QFrame(this);
-    m_frame3D1->setObjectName(QStringLiteral("Frame3D1"));
-    m_frame3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    placeTwips(m_frame3D1, 120, 120, 3600, 1500);
-
-    m_label2 = new QLabel(QStringLiteral("Número"), m_frame3D1);
-    m_label2->setObjectName(QStringLiteral("Label2"));
-    placeTwips(m_label2, 180, 120, 1500, 255);
+    m_frame3D1 = platform::raisedPanel(this, QStringLiteral("Frame3D1"), 120, 120, 3600, 1500);
+    m_label2 =
+        platform::label(m_frame3D1, QStringLiteral("Label2"), QStringLiteral("Número"), 180, 120, 1500, 255);
 
     auto* grupo = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        auto* option = new QRadioButton(QStringLiteral("Campo ") + QString::number(i + 1), m_frame3D1);
-        option->setObjectName(QStringLiteral("CmdNumCampo%1").arg(i));
-        placeTwips(option, 180, 450 + i * 330, 1500, 285);
+        QRadioButton* option = platform::optionButton(m_frame3D1, QStringLiteral("CmdNumCampo%1").arg(i),
+                                                      QStringLiteral("Campo ") + QString::number(i + 1), 180,
+                                                      450 + i * 330, 1500, 285);
         grupo->addButton(option, i);
         connect(option, &QRadioButton::toggled, this, [this, i](bool checked) {
             if (checked) CmdNumCampo_Click(i);
@@ -62,33 +56,26 @@ CmpExtra::CmpExtra(QWidget* parent) : platform::FormBase(parent) {
         m_cmdNumCampo[i] = option;
     }
 
-    m_posicao = new QLabel(QStringLiteral("Posição:"), m_frame3D1);
-    m_posicao->setObjectName(QStringLiteral("Posicao"));
-    placeTwips(m_posicao, 1800, 120, 1500, 255);
-
-    m_label3 = new QLabel(QStringLiteral("Linha:"), m_frame3D1);
-    m_label3->setObjectName(QStringLiteral("Label3"));
-    placeTwips(m_label3, 1800, 510, 900, 255);
-    m_label4 = new QLabel(QStringLiteral("Coluna:"), m_frame3D1);
-    m_label4->setObjectName(QStringLiteral("Label4"));
-    placeTwips(m_label4, 1800, 960, 900, 255);
+    m_posicao = platform::label(m_frame3D1, QStringLiteral("Posicao"), QStringLiteral("Posição:"), 1800, 120,
+                                1500, 255);
+    m_label3 =
+        platform::label(m_frame3D1, QStringLiteral("Label3"), QStringLiteral("Linha:"), 1800, 510, 900, 255);
+    m_label4 =
+        platform::label(m_frame3D1, QStringLiteral("Label4"), QStringLiteral("Coluna:"), 1800, 960, 900, 255);
 
     for (int i = 0; i < 2; ++i) {
-        auto* box = new QLineEdit(m_frame3D1);
-        box->setObjectName(QStringLiteral("PosText%1").arg(i));
-        placeTwips(box, 2760, 465 + i * 450, 660, 315);
+        QLineEdit* box =
+            platform::textBox(m_frame3D1, QStringLiteral("PosText%1").arg(i), 2760, 465 + i * 450, 660, 315);
         connect(box, &QLineEdit::textChanged, this, [this, i] { PosText_Change(i); });
         m_posText[i] = box;
     }
 
-    m_salvar = new QPushButton(QStringLiteral("Salvar"), this);
-    m_salvar->setObjectName(QStringLiteral("BtnCmd0"));
-    placeTwips(m_salvar, 660, 1800, 1200, 375);
+    m_salvar =
+        platform::button(this, QStringLiteral("BtnCmd0"), QStringLiteral("Salvar"), 660, 1800, 1200, 375);
     connect(m_salvar, &QPushButton::clicked, this, [this] { BtnCmd_Click(0); });
 
-    m_fechar = new QPushButton(QStringLiteral("Fechar"), this);
-    m_fechar->setObjectName(QStringLiteral("BtnCmd2"));
-    placeTwips(m_fechar, 1980, 1800, 1200, 375);
+    m_fechar =
+        platform::button(this, QStringLiteral("BtnCmd2"), QStringLiteral("Fechar"), 1980, 1800, 1200, 375);
     connect(m_fechar, &QPushButton::clicked, this, [this] { BtnCmd_Click(2); });
 
     setTabOrder(m_cmdNumCampo[0], m_cmdNumCampo[1]);

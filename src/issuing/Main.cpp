@@ -19,6 +19,7 @@
 #include "issuing/SingleInstance.h"
 #include "kx4132/Kx4132.h"
 #include "platform/AppFolder.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 #include "registers/Pesquisa.h"
@@ -45,6 +46,7 @@
 #include <limits>
 
 using platform::placeTwips;
+using platform::raisedPanel;
 
 const QString Main::kCaption = QStringLiteral("Quillmar Document Printer");
 
@@ -73,32 +75,6 @@ int readOption(const QString& key, int byDefault) {
     const double n = std::round(platform::leadingNumber(platform::trimBlanks(v)));
     if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max()) return byDefault;
     return int(n);
-}
-
-QFrame* panel(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* p = new QFrame(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    p->setLineWidth(1);
-    placeTwips(p, left, top, width, height);
-    return p;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-              int height = 300, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setAlignment(align);
-    placeTwips(l, left, top, width, height);
-    return l;
-}
-
-QLineEdit* textBox(QWidget* parent, const QString& name, int left, int top, int width, int limit) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(name);
-    if (limit > 0) t->setMaxLength(limit);
-    placeTwips(t, left, top, width, 300);
-    return t;
 }
 
 // The picture the logo box starts with, until a logo bitmap is found.
@@ -151,12 +127,7 @@ private:
 Main::Main(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(kCaption);
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(platform::windowFont());
 
     buildWindow();
     buildMenus();
@@ -200,15 +171,16 @@ void Main::buildWindow() {
     layout->addWidget(m_client);
 
     // The front of the check.
-    QFrame* front = panel(m_client, "Panel3D1_0", 0, 0, 6735, 2415);
+    QFrame* front = raisedPanel(m_client, QStringLiteral("Panel3D1_0"), 0, 0, 6735, 2415);
     auto lbl = [this](QWidget* parent, int i, const QString& caption, int left, int top, int width,
                       Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-        m_label1[i] =
-            label(parent, QStringLiteral("Label1_%1").arg(i), caption, left, top, width, 300, align);
+        m_label1[i] = platform::label(parent, QStringLiteral("Label1_%1").arg(i), caption, left, top, width,
+                                      300, align);
         return m_label1[i];
     };
     auto text1 = [this, front](int i, int left, int top, int width, int limit) {
-        m_text1[i] = textBox(front, QStringLiteral("Text1_%1").arg(i), left, top, width, limit);
+        m_text1[i] =
+            platform::textBox(front, QStringLiteral("Text1_%1").arg(i), left, top, width, 300, limit);
     };
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     lbl(front, 0, QStringLiteral("Banco:"), 120, 150, 555);
@@ -232,9 +204,8 @@ void Main::buildWindow() {
     lbl(front, 17, QStringLiteral("ddmmaa"), 5775, 990, 840);
     lbl(front, 19, QStringLiteral("Nº Cheque:"), 120, 1410, 960);
     text1(6, 1080, 1410, 1800, 12);
-    m_checkBox = new QCheckBox(QStringLiteral("Incluir no relatório"), front);
-    m_checkBox->setObjectName(QStringLiteral("CheckBox"));
-    placeTwips(m_checkBox, 4125, 1410, 2490, 300);
+    m_checkBox = platform::checkBox(front, QStringLiteral("CheckBox"), QStringLiteral("Incluir no relatório"),
+                                    4125, 1410, 2490, 300);
 
     m_frame1 = new QGroupBox(QStringLiteral("Formato de Data"), front);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
@@ -242,10 +213,8 @@ void Main::buildWindow() {
     const QString captions[] = {QStringLiteral("1 Digito 199_"), QStringLiteral("2 Digitos 20__"),
                                 QStringLiteral("4 Digitos ____")};
     for (int n = 0; n < 3; ++n) {
-        auto* option = new QRadioButton(captions[n], m_frame1);
-        option->setObjectName(QStringLiteral("Option%1").arg(n + 1));
-        placeTwips(option, 240 + n * 2100, 285, 1950, 270);
-        m_options[n] = option;
+        m_options[n] = platform::optionButton(m_frame1, QStringLiteral("Option%1").arg(n + 1), captions[n],
+                                              240 + n * 2100, 285, 1950, 270);
     }
     connect(m_options[0], &QRadioButton::clicked, this, &Main::Option1_Click);
     connect(m_options[1], &QRadioButton::clicked, this, &Main::Option2_Click);
@@ -253,12 +222,13 @@ void Main::buildWindow() {
 
     // The extra front texts live in the settings; their boxes are never shown.
     for (int n = 0; n < 3; ++n) {
-        m_txtCpo[n] = textBox(front, QStringLiteral("TxtCpo_%1").arg(n), 120 + n * 2000, 2500, 1900, 0);
+        m_txtCpo[n] =
+            platform::textBox(front, QStringLiteral("TxtCpo_%1").arg(n), 120 + n * 2000, 2500, 1900, 300);
         m_txtCpo[n]->hide();
     }
 
     // The back of the check.
-    QFrame* back = panel(m_client, "Panel3D1_1", 0, 2415, 6735, 3375);
+    QFrame* back = raisedPanel(m_client, QStringLiteral("Panel3D1_1"), 0, 2415, 6735, 3375);
     for (int i = 0; i < 10; ++i) {
         const int top = 105 + i * 320;
         const QString caption =
@@ -269,13 +239,13 @@ void Main::buildWindow() {
             p.setColor(QPalette::WindowText, windowsColour(0xFF0000));
             l->setPalette(p);
         }
-        m_text2[i] = textBox(back, QStringLiteral("Text2_%1").arg(i), 735, top, 5900, 60);
+        m_text2[i] = platform::textBox(back, QStringLiteral("Text2_%1").arg(i), 735, top, 5900, 300, 60);
     }
 
     // The button column with the logo.
-    QFrame* column = panel(m_client, "comenta_2", 6735, 0, 2265, kClientHeight);
-    auto* heading =
-        label(column, QStringLiteral("Label2"), QStringLiteral("Funções"), 0, 90, 2265, 255, Qt::AlignCenter);
+    QFrame* column = raisedPanel(m_client, QStringLiteral("comenta_2"), 6735, 0, 2265, kClientHeight);
+    auto* heading = platform::label(column, QStringLiteral("Label2"), QStringLiteral("Funções"), 0, 90, 2265,
+                                    255, Qt::AlignCenter);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -287,10 +257,9 @@ void Main::buildWindow() {
                    {3, "Limpa Cheq&ue"},   {4, "Limpa Ver&so"}};
     for (int k = 0; k < 8; ++k) {
         const int index = buttons[k].index;
-        auto* b = new QPushButton(QString::fromUtf8(buttons[k].caption), column);
-        b->setObjectName(QStringLiteral("Opcoes_%1").arg(index));
-        b->setAutoDefault(false);
-        placeTwips(b, 135, 390 + k * 435, 1995, 375);
+        QPushButton* b =
+            platform::button(column, QStringLiteral("Opcoes_%1").arg(index),
+                             QString::fromUtf8(buttons[k].caption), 135, 390 + k * 435, 1995, 375);
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, index] { Opcoes_Click(index); });
         m_opcoes[index] = b;
@@ -310,19 +279,19 @@ void Main::buildWindow() {
     line("Line1_1", 5580);
 
     // The key help line.
-    QFrame* help = panel(m_client, "Panel3D2", 0, 5790, 6735, 375);
-    label(help, QStringLiteral("Panel3D2_text"),
-          QStringLiteral("F3 - Pesquisa  |  F8 - Limpa Campo  |  F4 - Grava Linha"), 0, 0, 6735, 375,
-          Qt::AlignCenter);
+    QFrame* help = raisedPanel(m_client, QStringLiteral("Panel3D2"), 0, 5790, 6735, 375);
+    platform::label(help, QStringLiteral("Panel3D2_text"),
+                    QStringLiteral("F3 - Pesquisa  |  F8 - Limpa Campo  |  F4 - Grava Linha"), 0, 0, 6735,
+                    375, Qt::AlignCenter);
 
     // Beyond the right edge of the inner area, out of view.
-    QFrame* status = panel(m_client, "Panel3D3", kClientWidth, 5790, 1800, 375);
+    QFrame* status = raisedPanel(m_client, QStringLiteral("Panel3D3"), kClientWidth, 5790, 1800, 375);
     m_gauge = new Gauge(status);
     m_gauge->setObjectName(QStringLiteral("Gauge1"));
     placeTwips(m_gauge, 60, 60, 255, 255);
-    label(status, QStringLiteral("Label3_0"), QStringLiteral("0%"), 375, 60, 300, 255);
-    label(status, QStringLiteral("Label3_1"), QStringLiteral("100%"), 690, 60, 450, 255);
-    label(status, QStringLiteral("Label4"), QStringLiteral("Label4"), 1155, 60, 600, 255);
+    platform::label(status, QStringLiteral("Label3_0"), QStringLiteral("0%"), 375, 60, 300, 255);
+    platform::label(status, QStringLiteral("Label3_1"), QStringLiteral("100%"), 690, 60, 450, 255);
+    platform::label(status, QStringLiteral("Label4"), QStringLiteral("Label4"), 1155, 60, 600, 255);
 
     for (int i : kFrontIndexes) {
         m_text1[i]->installEventFilter(this);
@@ -800,7 +769,9 @@ void Main::CopiaCheque_Click() {
     pressFromMenu(6);
 }
 
-void Main::Layout_Click() { AbreLayoutCopia(); }
+void Main::Layout_Click() {
+    AbreLayoutCopia();
+}
 
 void Main::Topicos_Click() {
     MostraAjuda(QStringLiteral("Conteudo"));

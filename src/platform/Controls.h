@@ -1,0 +1,48 @@
+#pragma once
+// The controls the windows are built from, as their layouts drew them: the window
+// font, and captions, boxes, buttons and 3D panels placed in twips relative to their
+// parent. A name given is the control's object name, which tests look it up by.
+#include <QFont>
+#include <QString>
+#include <Qt>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace platform {
+
+// The windows' "MS Sans Serif", with metric-alike sans serif families where it is missing.
+QFont windowFont(qreal points = 8.25, bool bold = false);
+// Courier New, or the fixed-pitch family that takes its place.
+QFont fixedPitchFont(qreal points, bool bold = false);
+
+// A raised 3D panel that groups the controls placed on it.
+QFrame* raisedPanel(QWidget* parent, const QString& name, int left, int top, int width, int height);
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+              int height, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+
+// A box the program writes and the operator only reads: bordered, light yellow, its
+// text shown as typed.
+QLabel* readOnlyBox(QWidget* parent, const QString& name, int left, int top, int width, int height);
+
+// maxLength 0 leaves the box unlimited.
+QLineEdit* textBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
+                   int maxLength = 0);
+
+// Never the window's default button: Enter belongs to the focused control.
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                    int width, int height);
+
+QRadioButton* optionButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                           int width, int height);
+
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                    int width, int height);
+
+} // namespace platform
