@@ -3,6 +3,7 @@
 #include "copies/Script.h"
 #include "foundation/Globals.h"
 #include "support/AppFixture.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,13 +23,6 @@ enum Field { Valor, Extenso1, Extenso2, Favorecido, Cidade, Dia, Mes, Ano, Banco
 const QColor kYellow(255, 255, 128);
 const QColor kCyan(0, 255, 255);
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 QColor colourOf(const QLabel* readout) {
     return readout->palette().color(QPalette::Window);
 }
@@ -41,8 +35,7 @@ const int kPositionBoxes[19] = {2, 3, 4, 7, 8, 5, 6, 9, 10, 11, 12, 15, 16, 18, 
 class AjusteScriptTest : public AppFixture {
 protected:
     void TearDown() override {
-        platform::Forms::endAll();
-        settle();
+        closeAllWindows();
         AppFixture::TearDown();
     }
 

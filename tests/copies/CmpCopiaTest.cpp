@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "support/AppFixture.h"
 #include "support/FakeDesktopPrinter.h"
+#include "support/MainWindowSupport.h"
 #include "support/MockDriver.h"
 
 #include <QApplication>
@@ -54,8 +55,6 @@ class CmpCopiaTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Main::setSingleInstanceCheck(false);
-        Main::setProcessArguments(QStringList());
         m_printer.answerAsHealthyPrinter();
         ON_CALL(m_printer, MontaValor).WillByDefault(Invoke(WritesWords(platform::toCp1252(kWords1234))));
         kx4132::setDriver(&m_printer);
@@ -63,19 +62,10 @@ protected:
     }
 
     void TearDown() override {
-        closeAll();
+        closeAllWindows();
         kx4132::setDriver(nullptr);
         platform::setDesktopPrinter(nullptr);
-        Main::setSingleInstanceCheck(true);
-        Main::setProcessArguments(std::nullopt);
         AppFixture::TearDown();
-    }
-
-    static void closeAll() {
-        platform::Forms::endAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
     }
 
     void writeIni(const QByteArray& text) { writeFile(QStringLiteral("KX41.ini"), text); }
@@ -87,10 +77,8 @@ protected:
 
     // The main window with the check of the golden copy "padrao" typed in.
     Main* startMain() {
-        Main* main = platform::Forms::load<Main>();
-        EXPECT_NE(main, nullptr);
+        Main* main = loadMain();
         if (!main) return nullptr;
-        QTest::qWait(0);
         main->Text1(0)->setText(QStringLiteral("001"));
         main->Text1(1)->setText(QStringLiteral("1.234,56"));
         main->Text1(2)->setText(QStringLiteral("José da Conceição"));
@@ -144,6 +132,7 @@ protected:
 
     QString opcao(const char* key) { return LeGravaIni("Opcoes", key, ""); }
 
+    MainStartForTests m_mainStart;
     NiceMock<MockDriver> m_printer;
     FakeDesktopPrinter m_desk;
 };
@@ -192,7 +181,7 @@ TEST_F(CmpCopiaTest, RememberedLayoutMissingOrAbsentTakesTheFirst) {
         EXPECT_EQ(dialog->Combo1()->currentIndex(), 0) << (stored ? stored : "absent");
         EXPECT_EQ(copies::copyLines(dialog->copyText()).value(0), "R$1.234,56");
         EXPECT_EQ(opcao("Script"), "001") << (stored ? stored : "absent");
-        closeAll();
+        closeAllWindows();
     }
 }
 
@@ -367,7 +356,7 @@ TEST_F(CmpCopiaTest, UpperCaseUnchangedIsNotStored) {
         EXPECT_FALSE(dialog->CheckImpMai()->isChecked()) << (stored ? stored : "absent");
         dialog->close();
         EXPECT_EQ(opcao("UsarImpMai"), stored ? stored : "-2");
-        closeAll();
+        closeAllWindows();
     }
 }
 
@@ -388,7 +377,7 @@ TEST_F(CmpCopiaTest, DestinationComesFromEnvioCopiaAndIsStoredOnClosing) {
         click(dialog->BtnCmd(1));
         EXPECT_FALSE(platform::Forms::isLoaded<CmpCopia>());
         EXPECT_EQ(opcao("EnvioCopia"), QString::number(c.selected));
-        closeAll();
+        closeAllWindows();
     }
 }
 
@@ -416,7 +405,7 @@ TEST_F(CmpCopiaTest, InvertedPrintingStartsFromOpcImpInvAndIsStoredByItsRule) {
         dialog->close();
         EXPECT_EQ(opcao("UsarImpInv"), c.after ? c.after : "-2") << c.opcImpInv << " " << c.tickAtClose;
         EXPECT_EQ(OpcImpInv, c.opcImpInv) << "never changed here";
-        closeAll();
+        closeAllWindows();
     }
 }
 

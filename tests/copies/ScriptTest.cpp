@@ -4,6 +4,7 @@
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
 #include "support/AppFixture.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,20 +26,6 @@ const char* const kFieldNames[21] = {"Codigo", "Nome", "l1", "l2", "l3", "l4", "
 // The box of each field above.
 const int kBoxOf[21] = {0, 1, 2, 3, 4, 7, 8, 5, 6, 9, 10, 11, 12, 15, 16, 18, 19, 20, 13, 14, 17};
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-QStringList linesOf(const QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
-
 void clickLine(QListWidget* list, int row) {
     QListWidgetItem* item = list->item(row);
     ASSERT_TRUE(item);
@@ -58,8 +45,7 @@ void typeAndEnter(QLineEdit* box, const QString& text) {
 class ScriptTest : public AppFixture {
 protected:
     void TearDown() override {
-        platform::Forms::endAll();
-        settle();
+        closeAllWindows();
         AppFixture::TearDown();
     }
 

@@ -4,6 +4,7 @@
 #include "foundation/Globals.h"
 #include "platform/FormBase.h"
 #include "support/AppFixture.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QString>
@@ -34,7 +35,7 @@ struct LogRow {
 class HistoryFixture : public AppFixture {
 protected:
     void TearDown() override {
-        closeWindows();
+        closeAllWindows();
         AppFixture::TearDown();
     }
 
@@ -64,21 +65,4 @@ protected:
     // One field of the row with that Index, read straight from the file.
     QString logField(const QString& index, const QString& field) const;
     QStringList logIndexes() const;
-
-    static void closeWindows() {
-        platform::Forms::endAll();
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isWindow() && !w->inherits("QDesktopScreenWidget")) delete w;
-    }
-
-    static void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
 };

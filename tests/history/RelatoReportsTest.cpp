@@ -118,7 +118,7 @@ TEST_F(RelatoReportsTest, EachFormAndDestinationReachesItsWriter) {
             EXPECT_EQ(m_printer.lastJob().pages.value(0).prints.join(QString()), firstPage);
             break;
         }
-        closeWindows();
+        closeAllWindows();
         m_dialogs.clear();
     }
 }

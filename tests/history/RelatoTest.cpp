@@ -5,7 +5,7 @@
 #include "history/ExcluiRel.h"
 #include "history/Filtro.h"
 #include "history/HistoryQueries.h"
-#include "issuing/Main.h"
+#include "support/MainWindowSupport.h"
 #include "support/MockDriver.h"
 
 #include <QCheckBox>
@@ -43,8 +43,6 @@ protected:
     void TearDown() override {
         HistoryFixture::TearDown();
         kx4132::setDriver(nullptr);
-        Main::setSingleInstanceCheck(true);
-        Main::setProcessArguments(std::nullopt);
     }
 
     // The window as the main window opens it, active.
@@ -55,13 +53,9 @@ protected:
         return relato;
     }
 
-    // The main window, loaded as the program does.
+    // The main window started, its start-up messages forgotten.
     Main* openMain() {
-        Main::setSingleInstanceCheck(false);
-        Main::setProcessArguments(QStringList());
-        Main* main = platform::Forms::load<Main>();
-        EXPECT_TRUE(main && QTest::qWaitForWindowActive(main));
-        settle();
+        Main* main = loadMain();
         m_boxes.clear();
         return main;
     }
@@ -102,6 +96,7 @@ protected:
         addLog({"0000000004", "001", "12,3", "", "", "", "", nullptr});
     }
 
+    MainStartForTests m_mainStart;
     NiceMock<MockDriver> m_printer;
 };
 

@@ -2,6 +2,7 @@
 
 #include "foundation/LeGravaIni.h"
 #include "support/AppFixture.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -18,10 +19,7 @@ const QString kTooLong = QStringLiteral("Tamanho Máximo deste campo...");
 class CmpExtraTest : public AppFixture {
 protected:
     void TearDown() override {
-        platform::Forms::endAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
+        closeAllWindows();
         AppFixture::TearDown();
     }
 

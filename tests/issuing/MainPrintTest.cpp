@@ -12,6 +12,7 @@
 #include "issuing/Help.h"
 #include "kx4132/EmulatedKx41.h"
 #include "support/AppFixture.h"
+#include "support/MainWindowSupport.h"
 #include "support/MockDriver.h"
 
 #include <QAction>
@@ -82,8 +83,6 @@ class MainPrintTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Main::setSingleInstanceCheck(false);
-        Main::setProcessArguments(QStringList());
         m_printer.answerAsHealthyPrinter();
         kx4132::setDriver(&m_printer);
         // The bank of the good check, so that leaving its field finds it.
@@ -95,27 +94,15 @@ protected:
     }
 
     void TearDown() override {
-        closeAll();
+        closeAllWindows();
         help::setDocumentViewer({});
         kx4132::setDriver(nullptr);
-        Main::setSingleInstanceCheck(true);
-        Main::setProcessArguments(std::nullopt);
         AppFixture::TearDown();
     }
 
-    static void closeAll() {
-        platform::Forms::endAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
-    }
-
+    // The main window started, its start-up messages forgotten.
     Main* start() {
-        Main* main = platform::Forms::load<Main>();
-        EXPECT_NE(main, nullptr);
-        if (!main) return nullptr;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main));
-        QTest::qWait(0);
+        Main* main = loadMain();
         m_boxes.clear();
         return main;
     }
@@ -195,6 +182,7 @@ protected:
 
     static QColor colour(QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
+    MainStartForTests m_mainStart;
     NiceMock<MockDriver> m_printer;
     QList<QUrl> m_opened;
 };
@@ -316,7 +304,7 @@ TEST_F(MainPrintTest, FieldThatRefusesToBeLeftStopsThePrint) {
             EXPECT_TRUE(main->Text1(f.field)->hasFocus()) << pressName(how) << ", " << f.name;
             EXPECT_EQ(main->Text1(f.field)->text(), "") << pressName(how) << ", " << f.name;
             kx4132::setDriver(&m_printer);
-            closeAll();
+            closeAllWindows();
         }
     }
     EXPECT_TRUE(logRows().isEmpty());
@@ -382,7 +370,7 @@ TEST_F(MainPrintTest, FieldBeingTypedIsFormattedBeforeItPrints) {
                 << pressName(how) << ", " << f.name << ": the focus ends in the bank field";
             ::testing::Mock::VerifyAndClearExpectations(&printer);
             kx4132::setDriver(&m_printer);
-            closeAll();
+            closeAllWindows();
             ++rows;
             ASSERT_EQ(logRows().size(), rows);
             EXPECT_EQ(logRows().last().value("V_CH").toString(), f.vch) << pressName(how) << ", " << f.name;
@@ -485,7 +473,7 @@ TEST_F(MainPrintTest, PrinterFailureIsToldAndNothingIsLoggedOrDropped) {
         EXPECT_EQ(m_boxes.shown()[1].title, kProblemasTitle);
         EXPECT_TRUE(logRows().isEmpty()) << ticked;
         kx4132::setDriver(&m_printer);
-        closeAll();
+        closeAllWindows();
     }
 }
 
@@ -680,7 +668,7 @@ TEST_F(MainPrintTest, BackCaptionsTurnBlackOnlyWhereTheLoopWent) {
                 << c.name << " caption " << i;
         ::testing::Mock::VerifyAndClearExpectations(&printer);
         kx4132::setDriver(&m_printer);
-        closeAll();
+        closeAllWindows();
     }
 }
 
@@ -733,7 +721,7 @@ TEST_F(MainPrintTest, CopyOpensOnlyForACheckThatPasses) {
             EXPECT_NE(box.title, kMainTitle) << fromMenu << ": " << box.text.toStdString();
         EXPECT_TRUE(isLoaded<CmpCopia>()) << fromMenu;
         kx4132::setDriver(&m_printer);
-        closeAll();
+        closeAllWindows();
     }
 }
 
@@ -748,7 +736,7 @@ TEST_F(MainPrintTest, ReportOpensFromTheButtonAndTheMenu) {
         QTest::qWait(0);
         EXPECT_TRUE(isLoaded<Relato>()) << fromMenu;
         EXPECT_EQ(BancoAusente, 0);
-        closeAll();
+        closeAllWindows();
     }
 }
 

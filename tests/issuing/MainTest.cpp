@@ -7,6 +7,7 @@
 #include "issuing/SingleInstance.h"
 #include "registers/Pesquisa.h"
 #include "support/AppFixture.h"
+#include "support/MainWindowSupport.h"
 #include "support/MockDriver.h"
 
 #include <QAction>
@@ -47,40 +48,18 @@ class MainTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Main::setSingleInstanceCheck(false);
-        Main::setProcessArguments(QStringList());
         m_printer.answerAsHealthyPrinter();
         kx4132::setDriver(&m_printer);
     }
 
     void TearDown() override {
-        closeAll();
+        closeAllWindows();
         kx4132::setDriver(nullptr);
-        Main::setSingleInstanceCheck(true);
-        Main::setProcessArguments(std::nullopt);
-        Main::setInstanceName(std::nullopt);
         AppFixture::TearDown();
-    }
-
-    static void closeAll() {
-        platform::Forms::endAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
     }
 
     void writeIni(const QByteArray& text) { writeFile(QStringLiteral("KX41.ini"), text); }
     QByteArray ini() const { return readFile(QStringLiteral("KX41.ini")); }
-
-    // The main window loaded as the program does, active and ready for keys.
-    Main* start() {
-        Main* main = platform::Forms::load<Main>();
-        EXPECT_NE(main, nullptr);
-        if (!main) return nullptr;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main));
-        QTest::qWait(0);
-        return main;
-    }
 
     // Puts the focus into a control the way Tab or a click would, then lets the
     // queued work of the focus change run.
@@ -104,6 +83,7 @@ protected:
         sql(QStringLiteral("INSERT INTO Bancos (Codigo, Nome) VALUES ('%1', '%2')").arg(code, name));
     }
 
+    MainStartForTests m_mainStart;
     NiceMock<MockDriver> m_printer;
 };
 
@@ -114,7 +94,7 @@ protected:
 TEST_F(MainTest, StartsWithoutSettingsFileOnItsDefaults) {
     StrictMock<MockDriver> printer;
     kx4132::setDriver(&printer); // no date format is sent
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
 
     EXPECT_EQ(main->windowTitle(), "Quillmar Document Printer");
@@ -161,7 +141,7 @@ TEST_F(MainTest, StartsFromTheStoredSettings) {
         EXPECT_CALL(printer, FechaPorta()).WillOnce(Return(1));
     }
     kx4132::setDriver(&printer);
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
 
     EXPECT_FALSE(main->CheckBox()->isChecked());
@@ -199,11 +179,11 @@ TEST_F(MainTest, LoggingBoxFollowsTheStoredInRel) {
     for (const auto& c : cases) {
         QFile::remove(path("KX41.ini"));
         if (c.stored) writeIni(QByteArray("[Sistema]\r\nInRel=") + c.stored + "\r\nport=COM3\r\n");
-        Main* main = start();
+        Main* main = loadMain();
         ASSERT_TRUE(main);
         EXPECT_EQ(main->CheckBox()->isChecked(), c.ticked) << (c.stored ? c.stored : "absent");
         EXPECT_EQ(LeGravaIni("Sistema", "InRel", ""), c.after) << (c.stored ? c.stored : "absent");
-        closeAll();
+        closeAllWindows();
     }
 }
 
@@ -223,11 +203,11 @@ TEST_F(MainTest, StoredDateFormatIsSentAgainAtStartUp) {
             EXPECT_CALL(printer, FechaPorta()).WillOnce(Return(1));
         }
         kx4132::setDriver(&printer);
-        Main* main = start();
+        Main* main = loadMain();
         ASSERT_TRUE(main);
         for (int n = 1; n <= 3; ++n)
             EXPECT_EQ(main->Option(n)->isChecked(), n == c.option) << c.stored << " option " << n;
-        closeAll();
+        closeAllWindows();
         kx4132::setDriver(&m_printer);
         ::testing::Mock::VerifyAndClearExpectations(&printer);
     }
@@ -236,7 +216,7 @@ TEST_F(MainTest, StoredDateFormatIsSentAgainAtStartUp) {
 TEST_F(MainTest, CommandLineValuesOverTheDefaultsUnformatted) {
     writeIni("[FrenteInfo]\r\nNumBanco=341\r\nCidade=Belo Horizonte\r\n");
     Main::setProcessArguments(QStringList{"/V150,00", "/FServiços", "Gerais", "/D311226", "/C123", "/X5"});
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     EXPECT_EQ(main->Text1(0)->text(), "341");
     EXPECT_EQ(main->Text1(1)->text(), "150,00");
@@ -251,7 +231,7 @@ TEST_F(MainTest, CommandLineValuesOverTheDefaultsUnformatted) {
 // ---- Timer ----------------------------------------------------------------------
 
 TEST_F(MainTest, TimerEndsTheStartUpPhaseAtItsSecondTick) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     main->MenuItem("Sobre_T")->trigger();
     ASSERT_TRUE(isLoaded<Sobre>()) << "opened during the start-up phase";
@@ -292,7 +272,7 @@ TEST_F(MainTest, LogosAlternateWhenNamedExactly) {
         if (c.first) ASSERT_TRUE(QFile::copy(source + "KX31A.bmp", path(c.first)));
         if (c.second) ASSERT_TRUE(QFile::copy(source + "nvlg01.bmp", path(c.second)));
         const std::string what = c.first ? c.first : "none";
-        Main* main = start();
+        Main* main = loadMain();
         ASSERT_TRUE(main);
         EXPECT_EQ(main->logoFile(), "") << "built-in picture first";
 
@@ -307,7 +287,7 @@ TEST_F(MainTest, LogosAlternateWhenNamedExactly) {
         main->Timer1_Timer();
         EXPECT_EQ(main->logoFile(), c.firstShown ? path(c.first) : afterSecond) << what;
         EXPECT_TRUE(main->findChild<QLabel*>("Image1")->isVisible());
-        closeAll();
+        closeAllWindows();
     }
 }
 
@@ -315,7 +295,7 @@ TEST_F(MainTest, LogosAlternateWhenNamedExactly) {
 
 TEST_F(MainTest, ClosingTheWindowStoresTheLoggingBox) {
     writeIni("[Sistema]\r\nInRel=0\r\nport=COM1\r\n");
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     main->CheckBox()->click();
     EXPECT_EQ(LeGravaIni("Sistema", "InRel", ""), "0") << "stored only on leaving";
@@ -330,7 +310,7 @@ TEST_F(MainTest, ClosingTheWindowStoresTheLoggingBox) {
 }
 
 TEST_F(MainTest, SairStoresTheLoggingBoxAndEndsEveryWindow) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     main->CheckBox()->setChecked(false);
     platform::Forms::show<Sobre>();
@@ -347,7 +327,7 @@ TEST_F(MainTest, SairStoresTheLoggingBoxAndEndsEveryWindow) {
 // ---- Window ----------------------------------------------------------------------
 
 TEST_F(MainTest, WindowLayoutAndControls) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     QWidget* client = main->findChild<QWidget*>("Client");
     ASSERT_TRUE(client);
@@ -414,7 +394,7 @@ TEST_F(MainTest, WindowLayoutAndControls) {
 }
 
 TEST_F(MainTest, MenuTreeCaptions) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     QStringList top;
     for (QAction* a : main->menuBar()->actions())
@@ -457,7 +437,7 @@ TEST_F(MainTest, MenuTreeCaptions) {
 
 TEST_F(MainTest, BankNumberIsLookedUpWhenLeft) {
     addBank("001", "Banco do Brasil");
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     const struct {
         const char* typed;
@@ -490,9 +470,9 @@ TEST_F(MainTest, BankNumberIsLookedUpWhenLeft) {
     EXPECT_EQ(main->Text1(1)->text(), "") << "the amount passed over keeps quiet";
 
     // Without the database the number stays, silently.
-    closeAll();
+    closeAllWindows();
     ASSERT_TRUE(QFile::remove(path("KX41.MDB")));
-    main = start();
+    main = loadMain();
     ASSERT_TRUE(main);
     m_boxes.clear();
     type(main->Text1(0), "7");
@@ -504,7 +484,7 @@ TEST_F(MainTest, BankNumberIsLookedUpWhenLeft) {
 }
 
 TEST_F(MainTest, BankNumberKeepsThreeCharacters) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     m_boxes.clear();
     type(main->Text1(0), "1234");
@@ -516,7 +496,7 @@ TEST_F(MainTest, BankNumberKeepsThreeCharacters) {
 }
 
 TEST_F(MainTest, AmountIsFormattedWhenLeft) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     const struct {
         const char* typed;
@@ -539,7 +519,7 @@ TEST_F(MainTest, AmountIsFormattedWhenLeft) {
 }
 
 TEST_F(MainTest, DateIsCheckedAndFormattedWhenLeft) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     const struct {
         const char* typed;
@@ -572,7 +552,7 @@ TEST_F(MainTest, DateIsCheckedAndFormattedWhenLeft) {
 }
 
 TEST_F(MainTest, EmptyDateTakesTodayAndSendsTheFocusToTheCheckNumber) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     // Left for the bank field, which only passes the focus on: its rule stays quiet.
     focus(main->Text1(4));
@@ -586,7 +566,7 @@ TEST_F(MainTest, EmptyDateTakesTodayAndSendsTheFocusToTheCheckNumber) {
 }
 
 TEST_F(MainTest, EnterMovesThroughTheFields) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     focus(main->Text1(0));
     const struct {
@@ -619,7 +599,7 @@ TEST_F(MainTest, EnterMovesThroughTheFields) {
 }
 
 TEST_F(MainTest, F3SearchesInBankPayeeAndCity) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     const struct {
         int field;
@@ -639,7 +619,7 @@ TEST_F(MainTest, F3SearchesInBankPayeeAndCity) {
 }
 
 TEST_F(MainTest, F4RemembersAndF8Clears) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     focus(main->Text1(2));
     press(main->Text1(2), Qt::Key_F4);
@@ -674,7 +654,7 @@ TEST_F(MainTest, F4RemembersAndF8Clears) {
 }
 
 TEST_F(MainTest, SearchPickIsTakenWhenTheFieldGetsTheFocus) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     focus(main->Text1(2));
     ResultadoPesquisa = "Curvelo";
@@ -697,7 +677,7 @@ TEST_F(MainTest, SearchPickIsTakenWhenTheFieldGetsTheFocus) {
 }
 
 TEST_F(MainTest, BackLineTakesSixtyCharacters) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     focus(main->Text2(5));
     QTest::keyClicks(main->Text2(5), QString(61, u'x'));
@@ -710,7 +690,7 @@ TEST_F(MainTest, BackLineTakesSixtyCharacters) {
 TEST_F(MainTest, LimpaChequeClearsTheFrontWithoutCheckingTheFieldLeft) {
     writeIni("[FrenteInfo]\r\nValor=5,00\r\nCidade=Curvelo\r\n[Verso]\r\nLinha00=Cruzado\r\n");
     addBank("001", "Banco do Brasil");
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     type(main->Text1(0), "1");
     press(main->Text1(0), Qt::Key_Tab);
@@ -738,7 +718,7 @@ TEST_F(MainTest, LimpaChequeClearsTheFrontWithoutCheckingTheFieldLeft) {
 
 TEST_F(MainTest, LimpaVersoReloadsTheBackAndKeepsTheFrontFieldLeft) {
     writeIni("[Verso]\r\nLinha00=Cruzado\r\nLinha04=Nominal\r\n");
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     for (int i = 0; i < 10; ++i)
         main->Text2(i)->setText("typed");
@@ -763,7 +743,7 @@ TEST_F(MainTest, LimpaVersoReloadsTheBackAndKeepsTheFrontFieldLeft) {
 }
 
 TEST_F(MainTest, OtherButtonsDoNotSwitchTheChecksOff) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     type(main->Text1(1), "1234,5");
     QTest::mouseClick(main->Opcoes(0), Qt::LeftButton);
@@ -774,7 +754,7 @@ TEST_F(MainTest, OtherButtonsDoNotSwitchTheChecksOff) {
 // ---- Date format -----------------------------------------------------------------
 
 TEST_F(MainTest, DateFormatOptionsSendTheCommandAndStoreTheDigit) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     const struct {
         int option;
@@ -803,7 +783,7 @@ TEST_F(MainTest, DateFormatOptionsSendTheCommandAndStoreTheDigit) {
 // ---- Second instance --------------------------------------------------------------
 
 TEST_F(MainTest, PokedValuesGoInAsTheProgramPutsThem) {
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     m_boxes.clear();
     main->receivePoke("Text1(1)", "99");
@@ -845,12 +825,12 @@ TEST_F(MainTest, OnlyOneInstanceRuns) {
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
         kx4132::setDriver(&m_printer);
-        closeAll();
+        closeAllWindows();
     }
 
     // The instance that stays takes a second one's values and comes forward.
     Main::setProcessArguments(QStringList());
-    Main* main = start();
+    Main* main = loadMain();
     ASSERT_TRUE(main);
     main->showMinimized();
     QTest::qWait(50);

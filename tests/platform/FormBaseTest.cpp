@@ -1,5 +1,7 @@
 #include "platform/FormBase.h"
 
+#include "support/WindowTestSupport.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -85,12 +87,7 @@ protected:
         CountingForm::refuse = false;
         CountingForm::visibleDuringLoad = true;
     }
-    void TearDown() override {
-        Forms::endAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
-    }
+    void TearDown() override { closeAllWindows(); }
 
     // A form shown, active and with the focus in its first box.
     FieldsForm* showFields() {

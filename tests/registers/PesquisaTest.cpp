@@ -3,6 +3,7 @@
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
 #include "support/AppFixture.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,20 +23,6 @@ namespace {
 
 const QString kEmptyQuestion =
     QStringLiteral("Nao existe registro para pesquisar!!!\rDeseja cadastrar algum dado?");
-
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-QStringList linesOf(const QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
 
 QListWidgetItem* lineStartingWith(QListWidget* list, const QString& start) {
     for (int i = 0; i < list->count(); ++i)
@@ -68,8 +55,7 @@ void doubleClickLine(QListWidget* list, QListWidgetItem* item) {
 class PesquisaTest : public AppFixture {
 protected:
     void TearDown() override {
-        platform::Forms::endAll();
-        settle();
+        closeAllWindows();
         AppFixture::TearDown();
     }
 

@@ -1,0 +1,35 @@
+#pragma once
+// The main window in tests: loaded as the program loads it, with no other instance
+// looked for and no command line unless the test gives one.
+#include "issuing/Main.h"
+#include "support/WindowTestSupport.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Held by a fixture: the main window's start-up settings for the test, the program's
+// own ones back afterwards.
+class MainStartForTests {
+public:
+    MainStartForTests() {
+        Main::setSingleInstanceCheck(false);
+        Main::setProcessArguments(QStringList());
+    }
+    ~MainStartForTests() {
+        Main::setSingleInstanceCheck(true);
+        Main::setProcessArguments(std::nullopt);
+        Main::setInstanceName(std::nullopt);
+    }
+    MainStartForTests(const MainStartForTests&) = delete;
+    MainStartForTests& operator=(const MainStartForTests&) = delete;
+};
+
+// The main window loaded as the program does, active and with its start-up work done.
+inline Main* loadMain() {
+    Main* main = platform::Forms::load<Main>();
+    EXPECT_NE(main, nullptr);
+    if (!main) return nullptr;
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+    settle();
+    return main;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What every window test does between its steps and after it: let the windows' queued
+// work run, and close every window so that the next test starts with none.
+#include "platform/FormBase.h"
+
+#include <QApplication>
+#include <QList>
+#include <QListWidget>
+#include <QPointer>
+#include <QStringList>
+
+// Runs the queued events, deferred deletes included; a few rounds, for work that
+// queues more work.
+inline void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Ends every loaded window without its unload hook, as the program ending does, then
+// deletes any top-level widget still standing.
+inline void closeAllWindows() {
+    platform::Forms::endAll();
+    settle();
+    // A window deleted may take another of the list with it.
+    QList<QPointer<QWidget>> left;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        left << w;
+    for (const QPointer<QWidget>& w : left)
+        delete w.data();
+}
+
+// The texts of a list box, top to bottom.
+inline QStringList linesOf(const QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
