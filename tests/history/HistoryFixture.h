@@ -64,5 +64,4 @@ protected:
 
     // One field of the row with that Index, read straight from the file.
     QString logField(const QString& index, const QString& field) const;
-    QStringList logIndexes() const;
 };

@@ -5,9 +5,7 @@
 
 #include <QFile>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 // Readable values in failure messages.
@@ -49,41 +47,12 @@ protected:
     void deleteLog(const QString& index) const {
         sql(QStringLiteral("DELETE FROM Log WHERE \"Index\" = '%1'").arg(index));
     }
-
-    // Every row of Log in table order, each field by name, read apart from the
-    // application's own connection.
-    QList<QVariantMap> rows() const {
-        QList<QVariantMap> out;
-        const QString name = QStringLiteral("checklog-read");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path(QStringLiteral("KX41.MDB")));
-            EXPECT_TRUE(db.open());
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM Log ORDER BY rowid")))
-                << q.lastError().text().toStdString();
-            while (q.next()) {
-                QVariantMap row;
-                for (int c = 0; c < q.record().count(); ++c)
-                    row.insert(q.record().fieldName(c), q.value(c));
-                out.append(row);
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-        return out;
-    }
-    QStringList indexes() const {
-        QStringList out;
-        for (const QVariantMap& r : rows())
-            out.append(r.value(QStringLiteral("Index")).toString());
-        return out;
-    }
 };
 
 TEST_F(CheckLogTest, StoresEveryFieldAsTheWindowHoldsIt) {
     ASSERT_TRUE(GravaChequeNoLog(sampleCheck()));
 
-    const QList<QVariantMap> stored = rows();
+    const QList<QVariantMap> stored = logRows();
     ASSERT_EQ(stored.size(), 1);
     const QVariantMap expected{
         {"Comentario", "Pagamento ref. NF 123 "},
@@ -117,7 +86,7 @@ TEST_F(CheckLogTest, NoCheckNumberIsOneBlankAndAnEmptyPayeeKeepsItsDot) {
     d.comentario3.clear();
     ASSERT_TRUE(GravaChequeNoLog(d));
 
-    const QVariantMap row = rows().value(0);
+    const QVariantMap row = logRows().value(0);
     EXPECT_EQ(row.value("NRCH").toString(), " ");
     EXPECT_EQ(row.value("Favor").toString(), ".");
     for (const char* f : {"Comentario", "Comentario1", "Comentario2"})
@@ -141,7 +110,7 @@ TEST_F(CheckLogTest, AmountIsStoredWithoutGroupingOrTrailingZeros) {
         d.valor = QString::fromUtf8(c.field);
         ASSERT_TRUE(GravaChequeNoLog(d)) << c.field;
     }
-    const QList<QVariantMap> stored = rows();
+    const QList<QVariantMap> stored = logRows();
     ASSERT_EQ(stored.size(), int(std::size(cases)));
     for (int i = 0; i < stored.size(); ++i)
         EXPECT_EQ(stored[i].value("V_CH").toString(), cases[i].stored) << cases[i].field;
@@ -179,7 +148,7 @@ TEST_F(CheckLogTest, NextIndexFollowsTheLastRow) {
         for (const QString& i : c.deleted)
             deleteLog(i);
         ASSERT_TRUE(GravaChequeNoLog(sampleCheck()));
-        const QVariantMap last = rows().constLast();
+        const QVariantMap last = logRows().constLast();
         EXPECT_EQ(last.value("Index").toString(), c.index);
         EXPECT_EQ(last.value("Codigo").toString(), QString(c.index).right(5));
     }
@@ -189,7 +158,7 @@ TEST_F(CheckLogTest, NextIndexFollowsTheLastRow) {
 TEST_F(CheckLogTest, ChecksLoggedOneAfterAnotherCountUp) {
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(GravaChequeNoLog(sampleCheck()));
-    EXPECT_EQ(indexes(), QStringList({"0000000001", "0000000002", "0000000003"}));
+    EXPECT_EQ(logIndexes(), QStringList({"0000000001", "0000000002", "0000000003"}));
 }
 
 TEST_F(CheckLogTest, MissingDatabaseTellsTheOperatorAndCreatesNoFile) {
@@ -206,21 +175,21 @@ TEST_F(CheckLogTest, RepeatedIndexIsReportedAndLeavesTheLogAsItWas) {
     // The first row has no Codigo, so the rule starts again at one, which is taken.
     addLog("0000000001", nullptr);
     addLog("0000000002");
-    const QList<QVariantMap> before = rows();
+    const QList<QVariantMap> before = logRows();
 
     EXPECT_FALSE(GravaChequeNoLog(sampleCheck()));
     ASSERT_EQ(m_boxes.shown().size(), 1);
     EXPECT_EQ(m_boxes.shown()[0].text, kNotLoggedText);
     EXPECT_EQ(m_boxes.shown()[0].style, 48);
     EXPECT_EQ(m_boxes.shown()[0].title, kNotLoggedTitle);
-    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(logRows(), before);
     EXPECT_FALSE(RsLog.isOpen()) << "closed on the failure path too";
 
     // Nothing is left half-done: the next check stores normally once the fault is gone.
     deleteLog("0000000001");
     m_boxes.clear();
     EXPECT_TRUE(GravaChequeNoLog(sampleCheck()));
-    EXPECT_EQ(indexes(), QStringList({"0000000002", "0000000003"}));
+    EXPECT_EQ(logIndexes(), QStringList({"0000000002", "0000000003"}));
     EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 
@@ -242,5 +211,5 @@ TEST_F(CheckLogTest, DatabaseHeldByAnotherWriterIsReported) {
         ASSERT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
     }
     QSqlDatabase::removeDatabase(name);
-    EXPECT_EQ(indexes(), QStringList({"0000000007"}));
+    EXPECT_EQ(logIndexes(), QStringList({"0000000007"}));
 }

@@ -25,10 +25,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 using platform::Forms::isLoaded;
@@ -156,28 +152,6 @@ protected:
 
     void addBank(const char* code, const char* name) {
         sql(QStringLiteral("INSERT INTO Bancos (Codigo, Nome) VALUES ('%1', '%2')").arg(code, name));
-    }
-
-    // Every row of Log in table order, read apart from the application's connection.
-    QList<QVariantMap> logRows() const {
-        QList<QVariantMap> out;
-        const QString name = QStringLiteral("mainprint-read");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path(QStringLiteral("KX41.MDB")));
-            EXPECT_TRUE(db.open());
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM Log ORDER BY rowid")))
-                << q.lastError().text().toStdString();
-            while (q.next()) {
-                QVariantMap row;
-                for (int c = 0; c < q.record().count(); ++c)
-                    row.insert(q.record().fieldName(c), q.value(c));
-                out.append(row);
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-        return out;
     }
 
     static QColor colour(QLabel* label) { return label->palette().color(QPalette::WindowText); }

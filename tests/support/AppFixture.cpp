@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 void AppFixture::SetUp() {
     m_dir = std::make_unique<QTemporaryDir>();
@@ -22,8 +23,7 @@ void AppFixture::SetUp() {
 
 void AppFixture::TearDown() {
     resetSharedState();
-    if (QSqlDatabase::contains(kConnectionName))
-        QSqlDatabase::removeDatabase(kConnectionName);
+    if (QSqlDatabase::contains(kConnectionName)) QSqlDatabase::removeDatabase(kConnectionName);
     platform::setMessageBoxes(nullptr);
     platform::setToday(QDate());
     QDir::setCurrent(QDir::tempPath());
@@ -31,7 +31,9 @@ void AppFixture::TearDown() {
     m_dir.reset();
 }
 
-QString AppFixture::path(const QString& name) const { return m_dir->path() + u'/' + name; }
+QString AppFixture::path(const QString& name) const {
+    return m_dir->path() + u'/' + name;
+}
 
 void AppFixture::writeFile(const QString& name, const QByteArray& bytes) const {
     QFile f(path(name));
@@ -41,8 +43,7 @@ void AppFixture::writeFile(const QString& name, const QByteArray& bytes) const {
 
 QByteArray AppFixture::readFile(const QString& name) const {
     QFile f(path(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
     return f.readAll();
 }
 
@@ -56,4 +57,32 @@ void AppFixture::sql(const QString& statement) const {
         ASSERT_TRUE(q.exec(statement)) << q.lastError().text().toStdString();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+QList<QVariantMap> AppFixture::logRows() const {
+    QList<QVariantMap> out;
+    const QString name = QStringLiteral("fixture-read");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path(QStringLiteral("KX41.MDB")));
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM Log ORDER BY rowid")))
+            << q.lastError().text().toStdString();
+        while (q.next()) {
+            QVariantMap row;
+            for (int c = 0; c < q.record().count(); ++c)
+                row.insert(q.record().fieldName(c), q.value(c));
+            out.append(row);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+QStringList AppFixture::logIndexes() const {
+    QStringList out;
+    for (const QVariantMap& row : logRows())
+        out.append(row.value(QStringLiteral("Index")).toString());
+    return out;
 }

@@ -5,8 +5,11 @@
 #include "platform/MessageBox.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -22,6 +25,11 @@ protected:
     QByteArray readFile(const QString& name) const;
     // Runs SQL on the test database through a connection of its own.
     void sql(const QString& statement) const;
+    // Every row of Log in table order, each field by name, read through a connection
+    // of its own.
+    QList<QVariantMap> logRows() const;
+    // The Index of every row of Log, in table order.
+    QStringList logIndexes() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     platform::ScriptedMessageBoxes m_boxes;
