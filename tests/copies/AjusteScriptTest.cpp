@@ -12,10 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 enum Field { Valor, Extenso1, Extenso2, Favorecido, Cidade, Dia, Mes, Ano, Banco, Comentario, NCheque };

@@ -1,13 +1,11 @@
 #include "copies/ScriptLogic.h"
 
+#include "support/QtPrinting.h"
+
 #include <QPoint>
 #include <gtest/gtest.h>
 
 using namespace scriptlayout;
-
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 TEST(ScriptLogic, CodesArePaddedToThreeCharactersOnlyWhenShort) {
     const struct {

@@ -15,10 +15,6 @@
 #include <QSqlQuery>
 #include <QTest>
 
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 const char* const kFieldNames[21] = {"Codigo", "Nome", "l1", "l2", "l3", "l4", "l5", "l6", "l7",  "l8", "c1",

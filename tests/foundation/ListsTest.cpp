@@ -10,11 +10,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Readable values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 QString blanks(int n) {

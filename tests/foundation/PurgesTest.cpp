@@ -9,11 +9,6 @@
 #include <QSqlQuery>
 #include <functional>
 
-// Readable values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 QString chequesQuestion(int days) {

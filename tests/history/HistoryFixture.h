@@ -10,12 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <ostream>
-
-// Readable values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // One Log row; nullptr stands for Null.
 struct LogRow {

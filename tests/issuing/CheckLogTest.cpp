@@ -8,11 +8,6 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-// Readable values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 const QString kNotLoggedText =

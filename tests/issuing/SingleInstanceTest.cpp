@@ -1,5 +1,7 @@
 #include "issuing/SingleInstance.h"
 
+#include "support/QtPrinting.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
@@ -19,11 +21,6 @@
 #include <unistd.h>
 
 using instance::HandOver;
-
-// Readable failures; QStringList prints through it element by element.
-static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

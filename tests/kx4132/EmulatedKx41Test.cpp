@@ -1,5 +1,7 @@
 #include "kx4132/EmulatedKx41.h"
 
+#include "support/QtPrinting.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,11 +10,6 @@
 #include <memory>
 
 using kx4132::EmulatedKx41;
-
-// Readable texts in failure messages.
-static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -7,11 +7,6 @@
 
 using platform::RecordSet;
 
-// Readable values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 const QString kTestConnection = QStringLiteral("recordset-test");

@@ -15,10 +15,6 @@
 
 using platform::Forms::find;
 
-static void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 const QString kEmptyQuestion =

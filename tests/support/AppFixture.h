@@ -3,6 +3,7 @@
 // holds an empty copy of the database, the shared state is reset, message boxes are
 // scripted and today's date is fixed.
 #include "platform/MessageBox.h"
+#include "support/QtPrinting.h"
 
 #include <QDate>
 #include <QList>
