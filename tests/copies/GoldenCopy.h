@@ -2,10 +2,10 @@
 // Golden copies live beside the tests as UTF-8 text with LF line ends and no line end
 // after the last line; they are compared as the copy's CR LF text, and a difference is
 // shown line by line. KX41_UPDATE_GOLDEN=1 rewrites them from what the test produced.
+#include "support/GoldenText.h"
+
 #include <QFile>
 #include <QString>
-#include <QStringList>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 inline QString goldenCopyPath(const QString& name) {
@@ -27,15 +27,7 @@ inline ::testing::AssertionResult matchesGoldenCopy(const QString& name, const Q
     const QString expected = QString::fromUtf8(in.readAll()).replace(u'\n', QStringLiteral("\r\n"));
     if (actual == expected) return ::testing::AssertionSuccess();
 
-    const QStringList e = expected.split(QStringLiteral("\r\n"));
-    const QStringList a = actual.split(QStringLiteral("\r\n"));
-    QString diff;
-    for (int i = 0; i < std::max(e.size(), a.size()); ++i)
-        if (i >= e.size() || i >= a.size() || e[i] != a[i])
-            diff += QStringLiteral("line %1\n  expected: [%2]\n  actual:   [%3]\n")
-                        .arg(i + 1)
-                        .arg(i < e.size() ? e[i] : QStringLiteral("(none)"),
-                             i < a.size() ? a[i] : QStringLiteral("(none)"));
+    QString diff = lineDiff(expected, actual, QStringLiteral("\r\n"));
     if (diff.isEmpty()) diff = QStringLiteral("line ends differ\n");
     return ::testing::AssertionFailure() << name.toStdString() << " differs:\n" << diff.toStdString();
 }

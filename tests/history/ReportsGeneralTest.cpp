@@ -58,13 +58,7 @@ TEST_F(GeneralReport, TwoRowsMatchTheGoldenText) {
     CriarRelatorioGeral();
     const QString golden = QStringLiteral(KX41_SOURCE_DIR "/tests/history/golden/relatorio-geral.txt");
     const QString actual = reportText(QStringLiteral("geral.txt"));
-    if (qEnvironmentVariableIsSet("KX41_UPDATE_GOLDEN")) {
-        QFile out(golden);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(actual.toUtf8());
-    } else if (actual != readGolden(golden)) {
-        ADD_FAILURE() << lineDiff(readGolden(golden), actual).toStdString();
-    }
+    compareWithGolden(golden, actual);
     EXPECT_EQ(m_boxes.texts(), QStringList({kSuccess}));
     EXPECT_EQ(m_boxes.shown()[0].style, 0);
     EXPECT_EQ(m_boxes.shown()[0].title, QStringLiteral("Quillmar"));

@@ -44,20 +44,6 @@ QString section(int lines) {
     return QStringLiteral("### %1 linha%2\n").arg(lines).arg(lines == 1 ? "" : "s");
 }
 
-void compareWithGolden(const QString& file, const QString& actual) {
-    const QString path = kGoldenDir + file;
-    if (qEnvironmentVariableIsSet("KX41_UPDATE_GOLDEN")) {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(actual.toUtf8());
-        return;
-    }
-    const QString expected = readGolden(path);
-    ASSERT_FALSE(expected.isEmpty()) << path.toStdString();
-    if (actual != expected)
-        ADD_FAILURE() << file.toStdString() << " differs:\n" << lineDiff(expected, actual).toStdString();
-}
-
 } // namespace
 
 TEST(ReportLayout, EachFormMatchesItsGoldenPages) {
@@ -83,7 +69,7 @@ TEST(ReportLayout, EachFormMatchesItsGoldenPages) {
             EXPECT_EQ(report.lastLine, s.lastLines) << s.lines << " lines";
             actual += section(s.lines) + render(report, c.eol);
         }
-        compareWithGolden(QString::fromLatin1(c.golden), actual);
+        compareWithGolden(kGoldenDir + QString::fromLatin1(c.golden), actual);
     }
 }
 

@@ -2,10 +2,12 @@
 // History lines for the report tests, and the golden-text helpers they share.
 #include "foundation/Lists.h"
 #include "platform/Text.h"
+#include "support/GoldenText.h"
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <optional>
 
 inline QString historyLine(bool cancelled, const QString& nrch, const QString& banco, const QString& vch,
@@ -54,23 +56,19 @@ inline QStringList sampleLines(int n) {
     return lines;
 }
 
-inline QString readGolden(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    return QString::fromUtf8(f.readAll());
-}
-
-// The lines that differ, each with what was expected and what came.
-inline QString lineDiff(const QString& expected, const QString& actual) {
-    const QStringList e = expected.split(u'\n');
-    const QStringList a = actual.split(u'\n');
-    QString diff;
-    for (qsizetype i = 0; i < std::max(e.size(), a.size()); ++i)
-        if (e.value(i) != a.value(i))
-            diff += QStringLiteral("line %1\n  expected: [%2]\n  actual:   [%3]\n")
-                        .arg(i + 1)
-                        .arg(e.value(i), a.value(i));
-    return diff;
+// Compares a report text with its golden file; KX41_UPDATE_GOLDEN rewrites the file
+// from it instead.
+inline void compareWithGolden(const QString& path, const QString& actual) {
+    if (qEnvironmentVariableIsSet("KX41_UPDATE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(actual.toUtf8());
+        return;
+    }
+    const QString expected = readUtf8File(path);
+    ASSERT_FALSE(expected.isEmpty()) << path.toStdString();
+    if (actual != expected)
+        ADD_FAILURE() << path.toStdString() << " differs:\n" << lineDiff(expected, actual).toStdString();
 }
 
 // The amount of the totals line whose label starts with label, in cents.

@@ -1,5 +1,6 @@
 #include "kx4132/EmulatedKx41.h"
 
+#include "support/GoldenText.h"
 #include "support/QtPrinting.h"
 
 #include <QDir>
@@ -21,12 +22,6 @@ QByteArray dateFormatCommand(char digit) {
     return QByteArray("\x1B\xAF"
                       "D") +
            digit + '\r';
-}
-
-QString readUtf8(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    return QString::fromUtf8(f.readAll());
 }
 
 QByteArray readBytes(const QString& path) {
@@ -63,14 +58,16 @@ protected:
     QStringList paperFiles() const {
         return QDir(folder() + QStringLiteral("/papel")).entryList(QDir::Files, QDir::Name);
     }
-    QString paper(const QString& name) const { return readUtf8(folder() + QStringLiteral("/papel/") + name); }
+    QString paper(const QString& name) const {
+        return readUtf8File(folder() + QStringLiteral("/papel/") + name);
+    }
     QStringList paperLines(const QString& name) const {
         QStringList lines = paper(name).split(u'\n');
         if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
         return lines;
     }
     QStringList logLines() const {
-        return readUtf8(folder() + QStringLiteral("/diario.log")).split(u'\n', Qt::SkipEmptyParts);
+        return readUtf8File(folder() + QStringLiteral("/diario.log")).split(u'\n', Qt::SkipEmptyParts);
     }
     void reopen() {
         m_printer.reset();
@@ -292,7 +289,7 @@ TEST_F(PrinterTest, MalformedRegistrationsAreRefused) {
 
 TEST_F(PrinterTest, CheckFaceMatchesTheSamplePage) {
     const QString golden =
-        readUtf8(QStringLiteral(KX41_SOURCE_DIR "/tests/kx4132/golden/cheque-layout-exemplo.txt"));
+        readUtf8File(QStringLiteral(KX41_SOURCE_DIR "/tests/kx4132/golden/cheque-layout-exemplo.txt"));
     ASSERT_FALSE(golden.isEmpty());
     ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
     ASSERT_EQ(m_printer->IncluiBanco("237", kSampleLayout), 1);
@@ -307,17 +304,9 @@ TEST_F(PrinterTest, CheckFaceMatchesTheSamplePage) {
                                            "15/03/24", ""),
                   1);
         const QString actual = paper(paperFiles().last());
-        if (actual != golden) {
-            const QStringList a = actual.split(u'\n');
-            const QStringList e = golden.split(u'\n');
-            QString diff;
-            for (int i = 0; i < std::max(a.size(), e.size()); ++i)
-                if (a.value(i) != e.value(i))
-                    diff += QStringLiteral("line %1\n  expected: %2\n  actual:   %3\n")
-                                .arg(i + 1)
-                                .arg(e.value(i), a.value(i));
-            ADD_FAILURE() << "bank " << bank.constData() << " face differs:\n" << diff.toStdString();
-        }
+        if (actual != golden)
+            ADD_FAILURE() << "bank " << bank.constData() << " face differs:\n"
+                          << lineDiff(golden, actual).toStdString();
     }
     EXPECT_EQ(m_printer->reportEntries().size(), 2);
 }
