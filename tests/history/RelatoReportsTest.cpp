@@ -4,6 +4,7 @@
 
 #include "foundation/CodePage.h"
 #include "history/Relato.h"
+#include "history/ReportDestinationsFixture.h"
 #include "history/Reports.h"
 #include "kx4132/Kx4132.h"
 #include "platform/FileDialog.h"
@@ -20,28 +21,11 @@ using ::testing::NiceMock;
 
 namespace {
 
-class RelatoReportsTest : public HistoryFixture {
+class RelatoReportsTest : public ReportDestinationsFixture<HistoryFixture> {
 protected:
     void SetUp() override {
-        HistoryFixture::SetUp();
-        DataAtual = QStringLiteral("150324");
-        PortaSerial = QStringLiteral("COM1");
-        m_driver.answerAsHealthyPrinter();
-        ON_CALL(m_driver, FormataTX)
-            .WillByDefault([this](const QByteArray& text, qint16, qint16, qint16, qint16, qint16) {
-                m_printed << text;
-                return qint16(1);
-            });
-        kx4132::setDriver(&m_driver);
-        platform::setFileDialogs(&m_dialogs);
-        platform::setDesktopPrinter(&m_printer);
+        ReportDestinationsFixture::SetUp();
         addBank("001", "Banco do Brasil");
-    }
-    void TearDown() override {
-        HistoryFixture::TearDown();
-        platform::setDesktopPrinter(nullptr);
-        platform::setFileDialogs(nullptr);
-        kx4132::setDriver(nullptr);
     }
 
     Relato* open() {
@@ -50,11 +34,6 @@ protected:
         m_boxes.clear();
         return relato;
     }
-
-    NiceMock<MockDriver> m_driver;
-    QList<QByteArray> m_printed;
-    platform::ScriptedFileDialogs m_dialogs;
-    FakeDesktopPrinter m_printer;
 };
 
 TEST_F(RelatoReportsTest, EmptyListIsRefused) {

@@ -4,6 +4,7 @@
 
 #include "foundation/CodePage.h"
 #include "foundation/Globals.h"
+#include "history/ReportDestinationsFixture.h"
 #include "history/Reports.h"
 #include "platform/FileDialog.h"
 #include "support/AppFixture.h"
@@ -26,37 +27,12 @@ public:
     QList<int> lines;
 };
 
-class ReportDestinations : public AppFixture {
+class ReportDestinations : public ReportDestinationsFixture<AppFixture> {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        DataAtual = QStringLiteral("150324");
-        PortaSerial = QStringLiteral("COM1");
-        m_driver.answerAsHealthyPrinter();
-        ON_CALL(m_driver, FormataTX)
-            .WillByDefault([this](const QByteArray& text, qint16, qint16, qint16, qint16, qint16) {
-                m_printed << text;
-                return qint16(1);
-            });
-        kx4132::setDriver(&m_driver);
-        setFileDialogs(&m_dialogs);
-        setDesktopPrinter(&m_printer);
-    }
-    void TearDown() override {
-        setDesktopPrinter(nullptr);
-        setFileDialogs(nullptr);
-        kx4132::setDriver(nullptr);
-        AppFixture::TearDown();
-    }
-
     static QStringList pages(const QStringList& lines, ReportForm form, int perPage, const QString& eol) {
         return buildReportPages(lines, form, perPage, eol, QStringLiteral("150324")).pages;
     }
 
-    NiceMock<MockDriver> m_driver;
-    QList<QByteArray> m_printed;
-    ScriptedFileDialogs m_dialogs;
-    FakeDesktopPrinter m_printer;
     RecordingSelection m_selection;
 };
 
