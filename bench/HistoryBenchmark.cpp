@@ -48,36 +48,32 @@ private:
     Relato* m_relato;
 };
 
-// A bank over a year: about a three-hundredth of the log.
-void BM_HistoryFilterBankAndDates(benchmark::State& state) {
+// Times work on the open window, letting its list settle after each run.
+template <class Work> void timeOnOpenWindow(benchmark::State& state, Work work) {
     OpenWindow relato;
     if (!relato) state.SkipWithError("the history window did not open");
     for (auto _ : state) {
-        FiltraRelatorio("007", "01/01/24", "31/12/24", "", "", "", "", "");
+        work(relato);
         settle();
     }
     state.counters["lines"] = relato ? relato->ListCount() : 0;
+}
+
+// A bank over a year: about a three-hundredth of the log.
+void BM_HistoryFilterBankAndDates(benchmark::State& state) {
+    timeOnOpenWindow(state,
+                     [](OpenWindow&) { FiltraRelatorio("007", "01/01/24", "31/12/24", "", "", "", "", ""); });
 }
 
 // Every criterion that reads each row: dates, amounts and the back lines; half the log.
 void BM_HistoryFilterWide(benchmark::State& state) {
-    OpenWindow relato;
-    if (!relato) state.SkipWithError("the history window did not open");
-    for (auto _ : state) {
+    timeOnOpenWindow(state, [](OpenWindow&) {
         FiltraRelatorio("", "01/01/24", "30/06/24", "0,00", "999.999,99", "", "", "referente");
-        settle();
-    }
-    state.counters["lines"] = relato ? relato->ListCount() : 0;
+    });
 }
 
 void BM_HistoryListaCompleta(benchmark::State& state) {
-    OpenWindow relato;
-    if (!relato) state.SkipWithError("the history window did not open");
-    for (auto _ : state) {
-        relato->ListaCompleta_Click();
-        settle();
-    }
-    state.counters["lines"] = relato ? relato->ListCount() : 0;
+    timeOnOpenWindow(state, [](OpenWindow& relato) { relato->ListaCompleta_Click(); });
 }
 
 BENCHMARK(BM_HistoryWindowOpens)->Unit(benchmark::kMillisecond);
