@@ -187,12 +187,10 @@ void AjusteScript::buildWindow() {
     Panel3D5->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
     const int fieldOrder[kFields] = {7, 6, 5, 4, 3, 2, 1, 0, 8, 9, 10};
-    QWidget* previous = Command3D1[0];
-    setTabOrder(Command3D1[1], Command3D1[0]);
-    for (int i : fieldOrder) {
-        setTabOrder(previous, Text1[i]);
-        previous = Text1[i];
-    }
+    QList<QWidget*> chain{Command3D1[1], Command3D1[0]};
+    for (int i : fieldOrder)
+        chain << Text1[i];
+    platform::setTabChain(chain);
 }
 
 void AjusteScript::Form_Load() {

@@ -193,14 +193,8 @@ CmpCopia::CmpCopia(QWidget* parent) : platform::FormBase(parent) {
     // Choosing a name again composes again: the way to take up later changes of the check.
     connect(m_combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
 
-    setTabOrder(m_copiaTxt, m_btnCmd[0]);
-    setTabOrder(m_btnCmd[0], m_btnCmd[1]);
-    setTabOrder(m_btnCmd[1], m_opEnvio[0]);
-    setTabOrder(m_opEnvio[0], m_opEnvio[1]);
-    setTabOrder(m_opEnvio[1], m_opEnvio[2]);
-    setTabOrder(m_opEnvio[2], m_checkImpInv);
-    setTabOrder(m_checkImpInv, m_checkImpMai);
-    setTabOrder(m_checkImpMai, m_combo1);
+    platform::setTabChain({m_copiaTxt, m_btnCmd[0], m_btnCmd[1], m_opEnvio[0], m_opEnvio[1], m_opEnvio[2],
+                           m_checkImpInv, m_checkImpMai, m_combo1});
 
     setClientSizeTwips(9975, 5415);
     setFixedSize(size());

@@ -166,17 +166,14 @@ void Script::buildWindow() {
     });
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
 
-    QWidget* chain[21 + 7];
-    int n = 0;
+    QList<QWidget*> chain;
     for (int i : kTabOrder)
-        chain[n++] = Text1[i];
-    chain[n++] = Command3D2;
+        chain << Text1[i];
+    chain << Command3D2;
     for (QPushButton* b : Command3D1)
-        chain[n++] = b;
-    chain[n++] = Text2;
-    chain[n++] = List1;
-    for (int i = 1; i < n; ++i)
-        setTabOrder(chain[i - 1], chain[i]);
+        chain << b;
+    chain << Text2 << List1;
+    platform::setTabChain(chain);
 }
 
 void Script::Form_Load() {

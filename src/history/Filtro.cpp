@@ -125,10 +125,8 @@ Filtro::Filtro(QWidget* parent) : platform::FormBase(parent) {
         connect(m_command[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
     }
 
-    QWidget* order[] = {m_text1[0],   m_text1[1],   m_text1[2], m_text1[3], m_text1[4],
-                        m_command[0], m_command[1], m_text1[5], m_text1[6], m_text1[7]};
-    for (size_t k = 1; k < std::size(order); ++k)
-        setTabOrder(order[k - 1], order[k]);
+    platform::setTabChain({m_text1[0], m_text1[1], m_text1[2], m_text1[3], m_text1[4], m_command[0],
+                           m_command[1], m_text1[5], m_text1[6], m_text1[7]});
 }
 
 QLineEdit* Filtro::Text1(int index) const {

@@ -149,19 +149,9 @@ void Relato::buildWindow() {
     m_opCmd[0]->setChecked(true);
     m_opCmd[1]->setChecked(true);
 
-    setTabOrder(m_reImprimir, m_filtro);
-    setTabOrder(m_filtro, m_listaCompleta);
-    setTabOrder(m_listaCompleta, m_cancelarCheque);
-    setTabOrder(m_cancelarCheque, m_elimina);
-    setTabOrder(m_elimina, m_list);
-    setTabOrder(m_list, m_enviarLista);
-    setTabOrder(m_enviarLista, m_fechar);
-    setTabOrder(m_fechar, m_opCmd[0]);
-    setTabOrder(m_opCmd[0], m_opCmd01[0]);
-    setTabOrder(m_opCmd01[0], m_opCmd02);
-    setTabOrder(m_opCmd02, m_opCmd[1]);
-    setTabOrder(m_opCmd[1], m_opCmd01[1]);
-    setTabOrder(m_opCmd01[1], m_criar);
+    platform::setTabChain({m_reImprimir, m_filtro, m_listaCompleta, m_cancelarCheque, m_elimina, m_list,
+                           m_enviarLista, m_fechar, m_opCmd[0], m_opCmd01[0], m_opCmd02, m_opCmd[1],
+                           m_opCmd01[1], m_criar});
 
     // A line chosen by the keyboard shows its check; a click shows the line clicked.
     // A line that only became current (the list taking the focus) shows nothing.

@@ -78,12 +78,8 @@ CmpExtra::CmpExtra(QWidget* parent) : platform::FormBase(parent) {
         platform::button(this, QStringLiteral("BtnCmd2"), QStringLiteral("Fechar"), 1980, 1800, 1200, 375);
     connect(m_fechar, &QPushButton::clicked, this, [this] { BtnCmd_Click(2); });
 
-    setTabOrder(m_cmdNumCampo[0], m_cmdNumCampo[1]);
-    setTabOrder(m_cmdNumCampo[1], m_cmdNumCampo[2]);
-    setTabOrder(m_cmdNumCampo[2], m_posText[0]);
-    setTabOrder(m_posText[0], m_posText[1]);
-    setTabOrder(m_posText[1], m_salvar);
-    setTabOrder(m_salvar, m_fechar);
+    platform::setTabChain({m_cmdNumCampo[0], m_cmdNumCampo[1], m_cmdNumCampo[2], m_posText[0], m_posText[1],
+                           m_salvar, m_fechar});
 
     setClientSizeTwips(3840, 2295);
     setFixedSize(size());

@@ -361,8 +361,7 @@ void Main::buildTabOrder() {
         order << t;
     for (int index : {0, 1, 6, 5, 7, 2, 3, 4})
         order << m_opcoes[index];
-    for (int k = 1; k < order.size(); ++k)
-        QWidget::setTabOrder(order[k - 1], order[k]);
+    platform::setTabChain(order);
 }
 
 QLineEdit* Main::Text1(int index) const {

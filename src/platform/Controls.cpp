@@ -32,26 +32,32 @@ QFont fixedPitchFont(qreal points, bool bold) {
     return font;
 }
 
+namespace {
+
+template <class Control>
+Control* placed(Control* control, const QString& name, int left, int top, int width, int height) {
+    control->setObjectName(name);
+    placeTwips(control, left, top, width, height);
+    return control;
+}
+
+} // namespace
+
 QFrame* raisedPanel(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
+    auto* panel = placed(new QFrame(parent), name, left, top, width, height);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    placeTwips(panel, left, top, width, height);
     return panel;
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
               int height, Qt::Alignment align) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
+    auto* l = placed(new QLabel(caption, parent), name, left, top, width, height);
     l->setAlignment(align);
-    placeTwips(l, left, top, width, height);
     return l;
 }
 
 QLabel* readOnlyBox(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* box = new QLabel(parent);
-    box->setObjectName(name);
+    auto* box = placed(new QLabel(parent), name, left, top, width, height);
     box->setFrameStyle(QFrame::Box | QFrame::Plain);
     box->setAutoFillBackground(true);
     box->setIndent(2);
@@ -59,42 +65,36 @@ QLabel* readOnlyBox(QWidget* parent, const QString& name, int left, int top, int
     QPalette p = box->palette();
     p.setColor(QPalette::Window, QColor(255, 255, 128));
     box->setPalette(p);
-    placeTwips(box, left, top, width, height);
     return box;
 }
 
 QLineEdit* textBox(QWidget* parent, const QString& name, int left, int top, int width, int height,
                    int maxLength) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
+    auto* box = placed(new QLineEdit(parent), name, left, top, width, height);
     if (maxLength > 0) box->setMaxLength(maxLength);
-    placeTwips(box, left, top, width, height);
     return box;
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                     int width, int height) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
+    auto* b = placed(new QPushButton(caption, parent), name, left, top, width, height);
     b->setAutoDefault(false);
-    placeTwips(b, left, top, width, height);
     return b;
 }
 
 QRadioButton* optionButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                            int width, int height) {
-    auto* o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    placeTwips(o, left, top, width, height);
-    return o;
+    return placed(new QRadioButton(caption, parent), name, left, top, width, height);
 }
 
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                     int width, int height) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    placeTwips(c, left, top, width, height);
-    return c;
+    return placed(new QCheckBox(caption, parent), name, left, top, width, height);
+}
+
+void setTabChain(const QList<QWidget*>& controls) {
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
 } // namespace platform

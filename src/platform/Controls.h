@@ -3,6 +3,7 @@
 // font, and captions, boxes, buttons and 3D panels placed in twips relative to their
 // parent. A name given is the control's object name, which tests look it up by.
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <Qt>
 
@@ -44,5 +45,8 @@ QRadioButton* optionButton(QWidget* parent, const QString& name, const QString& 
 
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                     int width, int height);
+
+// Tab goes from each control to the next one of the list.
+void setTabChain(const QList<QWidget*>& controls);
 
 } // namespace platform

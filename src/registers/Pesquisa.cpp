@@ -2,6 +2,7 @@
 
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
+#include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/SqliteText.h"
 #include "platform/Text.h"
@@ -115,10 +116,7 @@ Pesquisa::Pesquisa(QWidget* parent) : platform::FormBase(parent) {
     placeTwips(Command3D1[1], 1920, 3780, 1680, 435);
     placeTwips(Command3D1[2], 3720, 3780, 1680, 435);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    setTabOrder(Text1, List1);
-    setTabOrder(List1, Command3D1[0]);
-    setTabOrder(Command3D1[0], Command3D1[1]);
-    setTabOrder(Command3D1[1], Command3D1[2]);
+    platform::setTabChain({Text1, List1, Command3D1[0], Command3D1[1], Command3D1[2]});
 
     Text1->installEventFilter(this);
     connect(Text1, &QLineEdit::textChanged, this,
