@@ -236,6 +236,19 @@ constexpr std::array<char16_t, 128> kCp850High = {
     0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
 
+// Bytes from 0x80 on are read through the code page's table as far as it goes; the
+// others stand for the same Latin-1 character.
+template <std::size_t N>
+QString decodeSingleByte(const QByteArray& bytes, const std::array<char16_t, N>& high) {
+    QString out;
+    out.reserve(bytes.size());
+    for (char b : bytes) {
+        const unsigned char u = static_cast<unsigned char>(b);
+        out += (u >= 0x80 && std::size_t(u - 0x80) < N) ? QChar(high[u - 0x80]) : QChar(u);
+    }
+    return out;
+}
+
 } // namespace
 
 QByteArray toCp1252(const QString& text) {
@@ -259,23 +272,11 @@ QByteArray toCp1252(const QString& text) {
 }
 
 QString fromCp1252(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    for (char b : bytes) {
-        const unsigned char u = static_cast<unsigned char>(b);
-        out += (u >= 0x80 && u < 0xA0) ? QChar(kCp1252High[u - 0x80]) : QChar(u);
-    }
-    return out;
+    return decodeSingleByte(bytes, kCp1252High);
 }
 
 QString fromCp850(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    for (char b : bytes) {
-        const unsigned char u = static_cast<unsigned char>(b);
-        out += u >= 0x80 ? QChar(kCp850High[u - 0x80]) : QChar(u);
-    }
-    return out;
+    return decodeSingleByte(bytes, kCp850High);
 }
 
 int expandTwoDigitYear(int yy) { return yy < 50 ? 2000 + yy : 1900 + yy; }
