@@ -51,21 +51,17 @@ const char* const kSpread =
 const char* const kOverlap =
     "'1','3','4','6','8','10','12','14','0','0','0','0','0','5','33','45','0','0','0'";
 
-class CmpCopiaTest : public AppFixture {
+class CmpCopiaTest : public MainWindowFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        m_printer.answerAsHealthyPrinter();
+        MainWindowFixture::SetUp();
         ON_CALL(m_printer, MontaValor).WillByDefault(Invoke(WritesWords(platform::toCp1252(kWords1234))));
-        kx4132::setDriver(&m_printer);
         platform::setDesktopPrinter(&m_desk);
     }
 
     void TearDown() override {
-        closeAllWindows();
-        kx4132::setDriver(nullptr);
+        MainWindowFixture::TearDown();
         platform::setDesktopPrinter(nullptr);
-        AppFixture::TearDown();
     }
 
     void writeIni(const QByteArray& text) { writeFile(QStringLiteral("KX41.ini"), text); }
@@ -132,8 +128,6 @@ protected:
 
     QString opcao(const char* key) { return LeGravaIni("Opcoes", key, ""); }
 
-    MainStartForTests m_mainStart;
-    NiceMock<MockDriver> m_printer;
     FakeDesktopPrinter m_desk;
 };
 

@@ -3,6 +3,7 @@
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
 #include "support/AppFixture.h"
+#include "support/WindowTestSupport.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,21 +15,6 @@ namespace {
 
 QString blanks(int n) {
     return QString(n, u' ');
-}
-
-QStringList itemsOf(const QListWidget& list) {
-    QStringList out;
-    for (int i = 0; i < list.count(); ++i)
-        out.append(list.item(i)->text());
-    return out;
-}
-
-// A SQL literal; nullptr stands for Null.
-QString literal(const char* text) {
-    if (!text) return QStringLiteral("NULL");
-    QString t = QString::fromUtf8(text);
-    t.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + t + u'\'';
 }
 
 struct LogRow {
@@ -56,13 +42,13 @@ protected:
     void addLog(const LogRow& r) const {
         sql(QStringLiteral("INSERT INTO Log (StCancel, NRCH, Banco, V_CH, Data, Favor, \"Index\", Codigo) "
                            "VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
-                .arg(literal(r.StCancel), literal(r.NRCH), literal(r.Banco), literal(r.V_CH), literal(r.Data),
-                     literal(r.Favor), literal(r.Index),
-                     literal(r.Index ? QByteArray(r.Index).right(5).constData() : nullptr)));
+                .arg(sqlLiteral(r.StCancel), sqlLiteral(r.NRCH), sqlLiteral(r.Banco), sqlLiteral(r.V_CH),
+                     sqlLiteral(r.Data), sqlLiteral(r.Favor), sqlLiteral(r.Index),
+                     sqlLiteral(r.Index ? QByteArray(r.Index).right(5).constData() : nullptr)));
     }
     void addRegister(const QString& table, const char* codigo, const char* nome) const {
         sql(QStringLiteral("INSERT INTO %1 (Codigo, Nome) VALUES (%2, %3)")
-                .arg(table, literal(codigo), literal(nome)));
+                .arg(table, sqlLiteral(codigo), sqlLiteral(nome)));
     }
 };
 
@@ -275,7 +261,7 @@ TEST_F(ListsTest, RegisterListsShowCodeAndNameAsStoredSortedByText) {
         list.addItem("left over");
         DefineDestinoLista(k.tipo, listWidgetTarget(&list));
         CarregaLista(k.tipo);
-        EXPECT_EQ(itemsOf(list), expected);
+        EXPECT_EQ(linesOf(&list), expected);
         EXPECT_EQ(list.currentRow(), -1) << "no line chosen";
         EXPECT_TRUE(k.rs->isEOF());
         EXPECT_EQ(k.rs->RecordCount(), 5);
@@ -286,7 +272,7 @@ TEST_F(ListsTest, RegisterListsShowCodeAndNameAsStoredSortedByText) {
     DefineDestinoLista(0, listWidgetTarget(&list));
     FiltraTabela("00", 0);
     CarregaLista(0);
-    EXPECT_EQ(itemsOf(list), QStringList({"001 - ", "002 -  Beta  "}));
+    EXPECT_EQ(linesOf(&list), QStringList({"001 - ", "002 -  Beta  "}));
 }
 
 TEST_F(ListsTest, KindsWithoutAListTouchNothing) {

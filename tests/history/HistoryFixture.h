@@ -33,27 +33,15 @@ protected:
         AppFixture::TearDown();
     }
 
-    static QString literal(const char* text) {
-        if (!text) return QStringLiteral("NULL");
-        QString t = QString::fromUtf8(text);
-        t.replace(u'\'', QStringLiteral("''"));
-        return u'\'' + t + u'\'';
-    }
-
     void addLog(const LogRow& r) const {
         const QString codigo = r.Index ? QString::fromUtf8(r.Index).right(5) : QString();
         sql(QStringLiteral(
                 "INSERT INTO Log (\"Index\", Codigo, Banco, V_CH, Data, Favor, Local, NRCH, StCancel, "
                 "Comentario, Comentario1, Comentario2) VALUES (%1, '%2', %3, %4, %5, %6, %7, %8, %9, "
                 "%10, %11, %12)")
-                .arg(literal(r.Index), codigo, literal(r.Banco), literal(r.V_CH), literal(r.Data),
-                     literal(r.Favor), literal(r.Local), literal(r.NRCH), literal(r.StCancel))
-                .arg(literal(r.Comentario), literal(r.Comentario1), literal(r.Comentario2)));
-    }
-
-    void addBank(const char* code, const char* name) const {
-        sql(QStringLiteral("INSERT INTO Bancos (Codigo, Nome) VALUES (%1, %2)")
-                .arg(literal(code), literal(name)));
+                .arg(sqlLiteral(r.Index), codigo, sqlLiteral(r.Banco), sqlLiteral(r.V_CH), sqlLiteral(r.Data),
+                     sqlLiteral(r.Favor), sqlLiteral(r.Local), sqlLiteral(r.NRCH), sqlLiteral(r.StCancel))
+                .arg(sqlLiteral(r.Comentario), sqlLiteral(r.Comentario1), sqlLiteral(r.Comentario2)));
     }
 
     // One field of the row with that Index, read straight from the file.

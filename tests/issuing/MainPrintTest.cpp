@@ -70,12 +70,10 @@ const char* pressName(Press p) {
     return "";
 }
 
-class MainPrintTest : public AppFixture {
+class MainPrintTest : public MainWindowFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        m_printer.answerAsHealthyPrinter();
-        kx4132::setDriver(&m_printer);
+        MainWindowFixture::SetUp();
         // The bank of the good check, so that leaving its field finds it.
         addBank("001", "Banco do Brasil");
         help::setDocumentViewer([this](const QUrl& url) {
@@ -85,10 +83,8 @@ protected:
     }
 
     void TearDown() override {
-        closeAllWindows();
+        MainWindowFixture::TearDown();
         help::setDocumentViewer({});
-        kx4132::setDriver(nullptr);
-        AppFixture::TearDown();
     }
 
     // The main window started, its start-up messages forgotten.
@@ -96,17 +92,6 @@ protected:
         Main* main = loadMain();
         m_boxes.clear();
         return main;
-    }
-
-    static void focus(QWidget* w) {
-        w->setFocus(Qt::TabFocusReason);
-        QTest::qWait(0);
-    }
-    static void type(QLineEdit* box, const QString& text) {
-        focus(box);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
     }
 
     // Typed key by key; QTest's own key clicks know ASCII only.
@@ -145,14 +130,8 @@ protected:
         QTest::qWait(0);
     }
 
-    void addBank(const char* code, const char* name) {
-        sql(QStringLiteral("INSERT INTO Bancos (Codigo, Nome) VALUES ('%1', '%2')").arg(code, name));
-    }
-
     static QColor colour(QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
-    MainStartForTests m_mainStart;
-    NiceMock<MockDriver> m_printer;
     QList<QUrl> m_opened;
 };
 

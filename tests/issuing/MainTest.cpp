@@ -44,47 +44,15 @@ QByteArray dateCommand(char digit) {
     return QByteArray(bytes, 5);
 }
 
-class MainTest : public AppFixture {
+class MainTest : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        m_printer.answerAsHealthyPrinter();
-        kx4132::setDriver(&m_printer);
-    }
-
-    void TearDown() override {
-        closeAllWindows();
-        kx4132::setDriver(nullptr);
-        AppFixture::TearDown();
-    }
-
     void writeIni(const QByteArray& text) { writeFile(QStringLiteral("KX41.ini"), text); }
     QByteArray ini() const { return readFile(QStringLiteral("KX41.ini")); }
 
-    // Puts the focus into a control the way Tab or a click would, then lets the
-    // queued work of the focus change run.
-    static void focus(QWidget* w) {
-        w->setFocus(Qt::TabFocusReason);
-        QTest::qWait(0);
-    }
     static void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(w, key, mods);
         QTest::qWait(0);
     }
-    // Replaces a box's text by typing.
-    static void type(QLineEdit* box, const QString& text) {
-        focus(box);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-    }
-
-    void addBank(const char* code, const char* name) {
-        sql(QStringLiteral("INSERT INTO Bancos (Codigo, Nome) VALUES ('%1', '%2')").arg(code, name));
-    }
-
-    MainStartForTests m_mainStart;
-    NiceMock<MockDriver> m_printer;
 };
 
 } // namespace

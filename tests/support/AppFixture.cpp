@@ -59,6 +59,18 @@ void AppFixture::sql(const QString& statement) const {
     QSqlDatabase::removeDatabase(name);
 }
 
+QString AppFixture::sqlLiteral(const char* text) {
+    if (!text) return QStringLiteral("NULL");
+    QString t = QString::fromUtf8(text);
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
+void AppFixture::addBank(const char* code, const char* name) const {
+    sql(QStringLiteral("INSERT INTO Bancos (Codigo, Nome) VALUES (%1, %2)")
+            .arg(sqlLiteral(code), sqlLiteral(name)));
+}
+
 QList<QVariantMap> AppFixture::logRows() const {
     QList<QVariantMap> out;
     const QString name = QStringLiteral("fixture-read");

@@ -26,6 +26,9 @@ protected:
     QByteArray readFile(const QString& name) const;
     // Runs SQL on the test database through a connection of its own.
     void sql(const QString& statement) const;
+    // A text as an SQL literal, quotes doubled; nullptr stands for Null.
+    static QString sqlLiteral(const char* text);
+    void addBank(const char* code, const char* name) const;
     // Every row of Log in table order, each field by name, read through a connection
     // of its own.
     QList<QVariantMap> logRows() const;

@@ -2,9 +2,13 @@
 // The main window in tests: loaded as the program loads it, with no other instance
 // looked for and no command line unless the test gives one.
 #include "issuing/Main.h"
+#include "support/AppFixture.h"
+#include "support/MockDriver.h"
 #include "support/WindowTestSupport.h"
 
+#include <QLineEdit>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 // Held by a fixture: the main window's start-up settings for the test, the program's
@@ -33,3 +37,36 @@ inline Main* loadMain() {
     settle();
     return main;
 }
+
+// A test around the main window: a fresh application folder, a healthy printer behind
+// the driver, and every window closed afterwards.
+class MainWindowFixture : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        m_printer.answerAsHealthyPrinter();
+        kx4132::setDriver(&m_printer);
+    }
+    void TearDown() override {
+        closeAllWindows();
+        kx4132::setDriver(nullptr);
+        AppFixture::TearDown();
+    }
+
+    // Puts the focus into a control the way Tab or a click would, then lets the
+    // queued work of the focus change run.
+    static void focus(QWidget* w) {
+        w->setFocus(Qt::TabFocusReason);
+        QTest::qWait(0);
+    }
+    // Replaces a box's text by typing.
+    static void type(QLineEdit* box, const QString& text) {
+        focus(box);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+
+    MainStartForTests m_mainStart;
+    ::testing::NiceMock<MockDriver> m_printer;
+};
