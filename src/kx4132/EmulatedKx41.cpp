@@ -203,6 +203,18 @@ std::optional<qint16> EmulatedKx41::forcedAnswer(const QString& operation) const
     return std::nullopt;
 }
 
+std::optional<qint16> EmulatedKx41::refusal(const QString& call, const QString& operation) {
+    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
+    if (const auto forced = forcedAnswer(operation))
+        return logged(call, *forced, QStringLiteral("falha pedida"));
+    return std::nullopt;
+}
+
+qint16 EmulatedKx41::storeMemory(const QString& call, const Memory& memory, const QString& note) {
+    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+    return logged(call, 1, note);
+}
+
 qint16 EmulatedKx41::logged(const QString& call, qint16 answer, const QString& note) {
     if (!QDir().mkpath(m_folder)) return answer;
     QFile log(logPath());
@@ -428,9 +440,7 @@ qint16 EmulatedKx41::FechaPorta() {
 
 qint16 EmulatedKx41::TravaDoc(qint16 trava) {
     const QString call = QStringLiteral("TravaDoc(%1)").arg(trava);
-    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
-    if (const auto forced = forcedAnswer(QStringLiteral("TravaDoc")))
-        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (const auto refused = refusal(call, QStringLiteral("TravaDoc"))) return *refused;
     if (trava == 1) {
         if (!m_held) m_held = Document();
         return logged(call, 1);
@@ -454,9 +464,7 @@ qint16 EmulatedKx41::FormataTX(const QByteArray& texto, qint16 modo, qint16 a, q
                              .arg(b)
                              .arg(flag)
                              .arg(c);
-    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
-    if (const auto forced = forcedAnswer(QStringLiteral("FormataTX")))
-        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (const auto refused = refusal(call, QStringLiteral("FormataTX"))) return *refused;
     if (modo < 1 || modo > 3) return logged(call, 0, QStringLiteral("modo desconhecido"));
     m_mode = modo;
     return sendText(call, texto);
@@ -464,9 +472,7 @@ qint16 EmulatedKx41::FormataTX(const QByteArray& texto, qint16 modo, qint16 a, q
 
 qint16 EmulatedKx41::NorvalisTX(const QByteArray& comando) {
     const QString call = QStringLiteral("NorvalisTX(%1)").arg(logArg(comando));
-    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
-    if (const auto forced = forcedAnswer(QStringLiteral("NorvalisTX")))
-        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (const auto refused = refusal(call, QStringLiteral("NorvalisTX"))) return *refused;
     return sendText(call, comando);
 }
 
@@ -487,9 +493,7 @@ qint16 EmulatedKx41::sendText(const QString& call, const QByteArray& bytes) {
 
 qint16 EmulatedKx41::ComandoTX(const QByteArray& comando, qint16 tamanho) {
     const QString call = QStringLiteral("ComandoTX(%1, %2)").arg(logArg(comando, true)).arg(tamanho);
-    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
-    if (const auto forced = forcedAnswer(QStringLiteral("ComandoTX")))
-        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (const auto refused = refusal(call, QStringLiteral("ComandoTX"))) return *refused;
     if (tamanho < 0 || tamanho > comando.size())
         return logged(call, 0, QStringLiteral("tamanho maior que o comando"));
     const QByteArray bytes = comando.left(tamanho);
@@ -499,8 +503,7 @@ qint16 EmulatedKx41::ComandoTX(const QByteArray& comando, qint16 tamanho) {
     if (!dateFormat) return logged(call, 1, QStringLiteral("comando ignorado"));
     Memory memory = m_memory;
     memory.dateDigits = bytes[3] - '0';
-    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
-    return logged(call, 1, QStringLiteral("ano com %1 dígito(s)").arg(memory.dateDigits));
+    return storeMemory(call, memory, QStringLiteral("ano com %1 dígito(s)").arg(memory.dateDigits));
 }
 
 qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& valor,
@@ -509,9 +512,7 @@ qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& va
     const QString call = QStringLiteral("ImprimeCheque(%1, %2, %3, %4, %5, %6)")
                              .arg(logArg(banco), logArg(valor), logArg(favorecido), logArg(cidade),
                                   logArg(data), logArg(sexto));
-    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
-    if (const auto forced = forcedAnswer(QStringLiteral("ImprimeCheque")))
-        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (const auto refused = refusal(call, QStringLiteral("ImprimeCheque"))) return *refused;
 
     const auto code = bankCode(banco);
     if (!code) return logged(call, 0, QStringLiteral("banco inválido"));
@@ -585,39 +586,31 @@ qint16 EmulatedKx41::ImprimeCampoX(qint16 campo, qint16 linha, qint16 coluna, co
 
 qint16 EmulatedKx41::IncluiBanco(const QByteArray& banco, const QByteArray& posicoes) {
     const QString call = QStringLiteral("IncluiBanco(%1, %2)").arg(logArg(banco), logArg(posicoes));
-    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
-    if (const auto forced = forcedAnswer(QStringLiteral("IncluiBanco")))
-        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (const auto refused = refusal(call, QStringLiteral("IncluiBanco"))) return *refused;
     const auto code = bankCode(banco);
     if (!code) return logged(call, 0, QStringLiteral("banco inválido"));
     const QString layout = QString::fromLatin1(posicoes);
     if (!layoutPositions(layout)) return logged(call, 0, QStringLiteral("posições inválidas"));
     Memory memory = m_memory;
     memory.banks.insert(*code, layout);
-    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
-    return logged(call, 1);
+    return storeMemory(call, memory);
 }
 
 qint16 EmulatedKx41::IncluiFavorecido(const QByteArray& slot, const QByteArray& nome) {
     const QString call = QStringLiteral("IncluiFavorecido(%1, %2)").arg(logArg(slot), logArg(nome));
-    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
-    if (const auto forced = forcedAnswer(QStringLiteral("IncluiFavorecido")))
-        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (const auto refused = refusal(call, QStringLiteral("IncluiFavorecido"))) return *refused;
     static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
     if (!twoDigits.match(QString::fromLatin1(slot)).hasMatch())
         return logged(call, 0, QStringLiteral("posição inválida"));
     if (nome.trimmed().isEmpty()) return logged(call, 0, QStringLiteral("nome vazio"));
     Memory memory = m_memory;
     memory.payees.insert(QString::fromLatin1(slot), platform::fromCp850(nome));
-    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
-    return logged(call, 1);
+    return storeMemory(call, memory);
 }
 
 qint16 EmulatedKx41::ExcluiFavorecido(const QByteArray& slot) {
     const QString call = QStringLiteral("ExcluiFavorecido(%1)").arg(logArg(slot));
-    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
-    if (const auto forced = forcedAnswer(QStringLiteral("ExcluiFavorecido")))
-        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (const auto refused = refusal(call, QStringLiteral("ExcluiFavorecido"))) return *refused;
     static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
     const QString key = QString::fromLatin1(slot);
     Memory memory = m_memory;
@@ -627,15 +620,12 @@ qint16 EmulatedKx41::ExcluiFavorecido(const QByteArray& slot) {
         memory.payees.remove(key);
     else
         return logged(call, 0, QStringLiteral("posição inválida"));
-    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
-    return logged(call, 1);
+    return storeMemory(call, memory);
 }
 
 qint16 EmulatedKx41::CancelaRel(const QByteArray& qual) {
     const QString call = QStringLiteral("CancelaRel(%1)").arg(logArg(qual));
-    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
-    if (const auto forced = forcedAnswer(QStringLiteral("CancelaRel")))
-        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (const auto refused = refusal(call, QStringLiteral("CancelaRel"))) return *refused;
     Memory memory = m_memory;
     if (qual == "*") {
         memory.report.clear();
@@ -645,23 +635,19 @@ qint16 EmulatedKx41::CancelaRel(const QByteArray& qual) {
     } else {
         return logged(call, 0, QStringLiteral("opção desconhecida"));
     }
-    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
-    return logged(call, 1);
+    return storeMemory(call, memory);
 }
 
 qint16 EmulatedKx41::AlteraMoeda(const QByteArray& singular, const QByteArray& plural) {
     const QString call = QStringLiteral("AlteraMoeda(%1, %2)").arg(logArg(singular), logArg(plural));
-    if (!m_portOpen) return logged(call, 0, QStringLiteral("porta fechada"));
-    if (const auto forced = forcedAnswer(QStringLiteral("AlteraMoeda")))
-        return logged(call, *forced, QStringLiteral("falha pedida"));
+    if (const auto refused = refusal(call, QStringLiteral("AlteraMoeda"))) return *refused;
     // An empty name would leave the amount in words without its currency.
     if (singular.trimmed().isEmpty() || plural.trimmed().isEmpty())
         return logged(call, 0, QStringLiteral("nome de moeda vazio"));
     Memory memory = m_memory;
     memory.singular = platform::fromCp850(singular).trimmed();
     memory.plural = platform::fromCp850(plural).trimmed();
-    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
-    return logged(call, 1);
+    return storeMemory(call, memory);
 }
 
 qint16 EmulatedKx41::MontaValor(const QByteArray& valor, const QByteArray& singular,

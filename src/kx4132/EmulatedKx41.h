@@ -95,6 +95,11 @@ private:
     // The answer a failing operation is to give, when it is to fail.
     std::optional<qint16> forcedAnswer(const QString& operation) const;
     qint16 logged(const QString& call, qint16 answer, const QString& note = QString());
+    // The logged answer of an operation that does not run: the port is closed or the
+    // operation is to fail.
+    std::optional<qint16> refusal(const QString& call, const QString& operation);
+    // Writes the memory and answers 1, or 0 when it could not be written.
+    qint16 storeMemory(const QString& call, const Memory& memory, const QString& note = QString());
     // Runs text through the print head into doc; notes what the control sequences did.
     void feed(Document& doc, const QByteArray& bytes, QStringList& notes);
     qint16 sendText(const QString& call, const QByteArray& bytes);
