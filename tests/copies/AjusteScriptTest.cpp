@@ -239,10 +239,7 @@ TEST_F(AjusteScriptTest, TheFocusedFieldsReadOutsTurnCyan) {
         a->Command3D1[1], a->Command3D1[0],     a->Text1[Ano],      a->Text1[Mes],      a->Text1[Dia],
         a->Text1[Cidade], a->Text1[Favorecido], a->Text1[Extenso2], a->Text1[Extenso1], a->Text1[Valor],
         a->Text1[Banco],  a->Text1[Comentario], a->Text1[NCheque]};
-    QList<QWidget*> chain;
-    for (QWidget* x = order[0]; chain.size() < order.size(); x = x->nextInFocusChain())
-        if (order.contains(x)) chain << x;
-    EXPECT_EQ(chain, order);
+    EXPECT_EQ(focusChainOrder(order), order);
 }
 
 TEST_F(AjusteScriptTest, OkWritesEveryPositionAsThreeDigitsAndCancelWritesNothing) {

@@ -150,10 +150,7 @@ TEST_F(ScriptTest, WindowKeepsItsPlacesAndTabOrder) {
         order << w->Text1[i];
     order << w->Command3D2 << w->Command3D1[0] << w->Command3D1[1] << w->Command3D1[2] << w->Command3D1[3]
           << w->Text2 << w->List1;
-    QList<QWidget*> chain;
-    for (QWidget* x = order[0]; chain.size() < order.size(); x = x->nextInFocusChain())
-        if (order.contains(x)) chain << x;
-    EXPECT_EQ(chain, order);
+    EXPECT_EQ(focusChainOrder(order), order);
 }
 
 TEST_F(ScriptTest, EmptyTableOpensWithNoLineAndEmptyBoxes) {

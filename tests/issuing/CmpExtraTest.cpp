@@ -69,10 +69,7 @@ TEST_F(CmpExtraTest, OpensSmallFixedWithNothingChosen) {
     // after the option in hand, as on Windows, so the options' order is the focus chain's.
     const QList<QWidget*> order = {w->CmdNumCampo(0), w->CmdNumCampo(1), w->CmdNumCampo(2), w->PosText(0),
                                    w->PosText(1),     w->BtnCmd(0),      w->BtnCmd(2)};
-    QList<QWidget*> chain;
-    for (QWidget* x = order[0]; chain.size() < order.size(); x = x->nextInFocusChain())
-        if (order.contains(x)) chain << x;
-    EXPECT_EQ(chain, order);
+    EXPECT_EQ(focusChainOrder(order), order);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     order[2]->setFocus();
     for (int i = 3; i < order.size(); ++i) {

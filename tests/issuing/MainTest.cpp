@@ -355,10 +355,7 @@ TEST_F(MainTest, WindowLayoutAndControls) {
         order << main->Text2(i);
     for (const auto& b : buttons)
         order << main->Opcoes(b.index);
-    QList<QWidget*> chain;
-    for (QWidget* w = order[0]; chain.size() < order.size(); w = w->nextInFocusChain())
-        if (order.contains(w)) chain << w;
-    EXPECT_EQ(chain, order);
+    EXPECT_EQ(focusChainOrder(order), order);
 }
 
 TEST_F(MainTest, MenuTreeCaptions) {

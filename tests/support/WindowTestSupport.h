@@ -38,3 +38,11 @@ inline QStringList linesOf(const QListWidget* list) {
         lines << list->item(i)->text();
     return lines;
 }
+
+// The controls in the order the focus chain reaches them, starting from the first.
+inline QList<QWidget*> focusChainOrder(const QList<QWidget*>& controls) {
+    QList<QWidget*> chain;
+    for (QWidget* w = controls[0]; chain.size() < controls.size(); w = w->nextInFocusChain())
+        if (controls.contains(w)) chain << w;
+    return chain;
+}
