@@ -101,8 +101,7 @@ AjusteScript::AjusteScript(QWidget* parent) : platform::FormBase(parent) {
     setWindowTitle(QStringLiteral("Ajuste Gráfico do Layout de Cópia do Cheque"));
     setFont(platform::windowFont());
     buildWindow();
-    setClientSizeTwips(9135, 6645);
-    setFixedSize(size());
+    setFixedClientSizeTwips(9135, 6645);
 }
 
 void AjusteScript::buildWindow() {

@@ -196,8 +196,7 @@ CmpCopia::CmpCopia(QWidget* parent) : platform::FormBase(parent) {
     platform::setTabChain({m_copiaTxt, m_btnCmd[0], m_btnCmd[1], m_opEnvio[0], m_opEnvio[1], m_opEnvio[2],
                            m_checkImpInv, m_checkImpMai, m_combo1});
 
-    setClientSizeTwips(9975, 5415);
-    setFixedSize(size());
+    setFixedClientSizeTwips(9975, 5415);
 }
 
 CmpCopia::~CmpCopia() = default;

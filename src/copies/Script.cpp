@@ -116,8 +116,7 @@ Script::Script(QWidget* parent) : platform::FormBase(parent) {
     setWindowTitle(QStringLiteral("Layout para Cópia do Cheque"));
     setFont(platform::windowFont(8.25, true));
     buildWindow();
-    setClientSizeTwips(7305, 6360);
-    setFixedSize(size());
+    setFixedClientSizeTwips(7305, 6360);
 }
 
 void Script::buildWindow() {

@@ -92,8 +92,7 @@ QPixmap checkPrinterPicture() {
 
 Sobre::Sobre(QWidget* parent) : platform::FormBase(parent) {
     setWindowTitle(QStringLiteral("Sobre o Quillmar Document Printer"));
-    setClientSizeTwips(kClientWidth, kClientHeight);
-    setFixedSize(size());
+    setFixedClientSizeTwips(kClientWidth, kClientHeight);
 
     Picture1 = new QLabel(this);
     Picture1->setPixmap(checkPrinterPicture());

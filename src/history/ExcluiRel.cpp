@@ -48,7 +48,7 @@ ExcluiRel::ExcluiRel(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("ExcluiRel"));
     setWindowTitle(QStringLiteral("Opções de Cancelamento"));
     setFont(platform::windowFont(8.25, true));
-    setFixedSize(platform::twips(4935), platform::twips(2055));
+    setFixedClientSizeTwips(4935, 2055);
 
     QFrame* frame = platform::raisedPanel(this, QStringLiteral("Frame3D1"), 0, 0, 4935, 2055);
 

@@ -82,7 +82,7 @@ Filtro::Filtro(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("Filtro"));
     setWindowTitle(QStringLiteral("Filtro"));
     setFont(platform::windowFont());
-    setFixedSize(platform::twips(4680), platform::twips(4350));
+    setFixedClientSizeTwips(4680, 4350);
 
     QFrame* panel = platform::raisedPanel(this, QStringLiteral("Panel3D1"), 0, 0, 4680, 4350);
 

@@ -57,7 +57,7 @@ Relato::Relato(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("Relato"));
     setWindowTitle(QStringLiteral("Relatório de Cheques Transmitidos"));
     setFont(platform::windowFont());
-    setFixedSize(platform::twips(kClientWidth), platform::twips(kClientHeight));
+    setFixedClientSizeTwips(kClientWidth, kClientHeight);
     buildWindow();
 }
 

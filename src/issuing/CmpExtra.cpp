@@ -81,8 +81,7 @@ CmpExtra::CmpExtra(QWidget* parent) : platform::FormBase(parent) {
     platform::setTabChain({m_cmdNumCampo[0], m_cmdNumCampo[1], m_cmdNumCampo[2], m_posText[0], m_posText[1],
                            m_salvar, m_fechar});
 
-    setClientSizeTwips(3840, 2295);
-    setFixedSize(size());
+    setFixedClientSizeTwips(3840, 2295);
 }
 
 QPushButton* CmpExtra::BtnCmd(int index) const {

@@ -139,6 +139,10 @@ void FormBase::setClientSizeTwips(int width, int height) {
     resize(twips(width), twips(height));
 }
 
+void FormBase::setFixedClientSizeTwips(int width, int height) {
+    setFixedSize(twips(width), twips(height));
+}
+
 void FormBase::centreOnScreen(int topLeftUpToTwips) {
     QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (s) move(loadPosition(s->geometry(), frameGeometry().size(), topLeftUpToTwips));

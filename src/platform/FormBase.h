@@ -38,6 +38,8 @@ public:
 
     // Inner (client) area in twips.
     void setClientSizeTwips(int width, int height);
+    // The same, and the operator cannot resize the window.
+    void setFixedClientSizeTwips(int width, int height);
 
     // Centred on the window's screen; with topLeftUpToTwips > 0 a screen that many
     // twips wide or narrower puts the window at its top left corner instead.
