@@ -243,7 +243,11 @@ int AjusteScript::ValidaLayout() {
     const auto problem = scriptlayout::checkLayout(places);
     if (!problem) return 1;
     MsgBox(problem->message, platform::vbExclamation, QStringLiteral("Layout de Cópia"));
-    Text1[kTestedField[int(problem->blamed)]]->setFocus();
+    const int blamed = kTestedField[int(problem->blamed)];
+    Text1[blamed]->setFocus();
+    // A real box took the window's activation, so this focus arrives as a window change
+    // that the focus-in rule ignores.
+    setHighlight(blamed, true);
     return 0;
 }
 

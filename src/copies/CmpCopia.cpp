@@ -279,12 +279,14 @@ void CmpCopia::IniciaOpcoes() {
     m_tituloBase = kCaption + u' ';
     setWindowTitle(m_tituloBase + QStringLiteral("[01-001]"));
 
-    const bool inverted = OpcImpInv != 0;
+    // Only 1 means on; any other stored number opens the box unticked and counts as off.
+    const bool inverted = OpcImpInv == 1;
     if (m_checkImpInv->isChecked() == inverted)
         CheckImpInv_Click();
     else
         m_checkImpInv->setChecked(inverted);
-    m_iniImpInv = -OpcImpInv;
+    // Never equal to the box's 1 or 0 when on, so the closing stores the box every time.
+    m_iniImpInv = inverted ? -1 : 0;
 
     const QString name = copies::copyFileName(platform::today());
     m_nomeArq->setText(name);

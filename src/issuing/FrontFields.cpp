@@ -48,10 +48,10 @@ std::optional<QString> formatAmount(const QString& text) {
     return formatted;
 }
 
-std::optional<QString> formatDate(const QString& typed, const QString& dataAtual) {
+std::optional<QString> formatDate(const QString& typed, const QString& today) {
     QString field = typed;
     if (typed.isEmpty()) {
-        field = dataAtual;
+        field = today;
     } else {
         QString s = typed;
         QString day;

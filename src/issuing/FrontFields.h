@@ -20,8 +20,8 @@ std::optional<QString> bankCode(const QString& text);
 std::optional<QString> formatAmount(const QString& text);
 
 // The date as typed (DDMMYY, DD/MM/YY or DD/MM/YYYY) turned into dd/mm/yy; an empty
-// text gives today, dataAtual (DDMMYY). nullopt when it is not a valid date.
-std::optional<QString> formatDate(const QString& typed, const QString& dataAtual);
+// text gives today (DDMMYY). nullopt when it is not a valid date.
+std::optional<QString> formatDate(const QString& typed, const QString& today);
 
 } // namespace frontfields
 

@@ -19,6 +19,7 @@
 #include "issuing/SingleInstance.h"
 #include "kx4132/Kx4132.h"
 #include "platform/AppFolder.h"
+#include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
@@ -982,7 +983,10 @@ void Main::Text1_LostFocus(int index, QWidget* receiving) {
     }
     case 4: {
         const bool wasEmpty = box->text().isEmpty();
-        const auto date = frontfields::formatDate(box->text(), DataAtual);
+        // Today as of this leaving: the window may stay open past midnight. DataAtual
+        // keeps the start-up day for the purges.
+        const auto date =
+            frontfields::formatDate(box->text(), platform::today().toString(QStringLiteral("ddMMyy")));
         if (date) {
             box->setText(*date);
             if (wasEmpty) afterLeaving(nullptr, [this] { focusBack(m_text1[6]); });

@@ -340,6 +340,65 @@ TEST_F(AjusteScriptTest, OkWithAnOverlapNamesTheBlamedFieldAndWritesNothing) {
     }
 }
 
+// A message box as the real one behaves: a window of its own takes the activation while
+// it is up, and gives it back once answered.
+class WindowTakingMessageBoxes : public platform::MessageBoxSeam {
+public:
+    int show(const QString& text, int style, const QString& title) override {
+        QWidget box;
+        box.setWindowTitle(title);
+        box.show();
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        shown << text;
+        return platform::vbOK;
+    }
+    QStringList shown;
+};
+
+TEST_F(AjusteScriptTest, FailedOkHighlightsTheBlamedFieldAfterARealMessageBox) {
+    const struct {
+        const char* name;
+        bool byAccessKey; // Alt+O from the Valor field, which keeps its own read-outs lit
+    } cases[] = {{"ok clicked", false}, {"alt+o from another field", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("DELETE FROM Script");
+        store("001", "Padrão", good());
+        Script* w = openRegister();
+        ASSERT_TRUE(w);
+        w->Text1[8]->setText("11"); // Cidade's line: Dia stands inside the city
+        w->Text1[18]->setText("20");
+        AjusteScript* a = pressAjuste(w);
+        ASSERT_TRUE(a);
+        WindowTakingMessageBoxes boxes;
+        platform::setMessageBoxes(&boxes);
+        if (c.byAccessKey) {
+            QTest::mouseClick(a->Text1[Valor], Qt::LeftButton);
+            settle();
+            ASSERT_EQ(colourOf(a->Label2[0]), kCyan);
+            QTest::keyClick(a->Text1[Valor], Qt::Key_O, Qt::AltModifier);
+        } else {
+            QTest::mouseClick(a->Command3D1[0], Qt::LeftButton);
+        }
+        settle();
+        platform::setMessageBoxes(&m_boxes);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        a->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+        settle();
+        EXPECT_TRUE(a->Text1[Dia]->hasFocus());
+        for (int i = 0; i < 19; ++i)
+            EXPECT_EQ(colourOf(a->Label2[i]), (i == 4 || i == 10) ? kCyan : kYellow) << i;
+        // Its next leaving turns them back.
+        a->Text1[Banco]->setFocus(Qt::TabFocusReason);
+        settle();
+        for (int i = 0; i < 19; ++i)
+            EXPECT_EQ(colourOf(a->Label2[i]), (i == 15 || i == 16) ? kCyan : kYellow) << i;
+        closeAllWindows();
+    }
+}
+
 TEST_F(AjusteScriptTest, SecondAjusteGraficoReloadsWithTheShownLayout) {
     store("001", "Padrão", good());
     QStringList other = good();

@@ -383,8 +383,8 @@ TEST_F(CmpCopiaTest, InvertedPrintingStartsFromOpcImpInvAndIsStoredByItsRule) {
         bool tickAtClose;
         const char* after; // UsarImpInv afterwards; nullptr: not stored
     } cases[] = {
-        {1, true, true, "1"},  {1, true, false, "0"}, {0, false, false, nullptr},
-        {0, false, true, "1"}, {2, true, true, "1"},
+        {1, true, true, "1"},  {1, true, false, "0"},      {0, false, false, nullptr},
+        {0, false, true, "1"}, {2, false, false, nullptr}, {2, false, true, "1"},
     };
     for (const auto& c : cases) {
         QFile::remove(path("KX41.ini"));

@@ -5,6 +5,7 @@
 #include "foundation/PrinterProcedures.h"
 #include "foundation/Sobre.h"
 #include "issuing/SingleInstance.h"
+#include "platform/Clock.h"
 #include "registers/Pesquisa.h"
 #include "support/AppFixture.h"
 #include "support/MainWindowSupport.h"
@@ -528,6 +529,16 @@ TEST_F(MainTest, EmptyDateTakesTodayAndSendsTheFocusToTheCheckNumber) {
     EXPECT_TRUE(main->Text1(6)->hasFocus());
     EXPECT_EQ(main->Text1(0)->text(), "7");
     EXPECT_TRUE(m_boxes.shown().isEmpty()) << m_boxes.texts().join(", ").toStdString();
+
+    // The window stays open past midnight into a new year: the day of the leaving counts,
+    // while the start-up date kept for the purges stays.
+    platform::setToday(QDate(2025, 1, 1));
+    main->Text1(4)->clear();
+    focus(main->Text1(4));
+    focus(main->Text1(0));
+    EXPECT_EQ(main->Text1(4)->text(), "01/01/25");
+    EXPECT_TRUE(main->Text1(6)->hasFocus());
+    EXPECT_EQ(DataAtual, "150324");
 }
 
 TEST_F(MainTest, EnterMovesThroughTheFields) {
