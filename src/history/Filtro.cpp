@@ -46,17 +46,29 @@ QString wholeNumber(const QString& text, const QString& pattern) {
     return platform::formatInteger(std::llround(platform::leadingNumber(text)), pattern);
 }
 
+// A day typed alone counts by its leading digits only: ".9" is no day 1 and "-1" no
+// day at all, both read 0. The text has at most two characters.
+int leadingDigits(const QString& text) {
+    int value = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < '0' || c.unicode() > '9') break;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
 } // namespace
 
 namespace history {
 
 LeavingResult leaveDateBox(const QString& text, const QString& mesAnoAtual) {
     QString date = text;
-    if (date.size() <= 2) date = wholeNumber(date, QStringLiteral("00")) + mesAnoAtual;
+    if (date.size() <= 2)
+        date = platform::formatInteger(leadingDigits(date), QStringLiteral("00")) + mesAnoAtual;
     if (date.size() != 6) return {QString(), kBadDateForm, true};
     // The day, month and year are read by their leading digits, so "1a0324" would pass
     // as the first of March: only digits make a date here.
-    if (!allDigits(date) || !ValidaData(date)) return {QString(), kBadDate, true};
+    if (!allDigits(date) || !ValidaData(date)) return {date, kBadDate, true};
     return {platform::formatChars(date, QStringLiteral("@@/@@/@@")), QString(), false};
 }
 
@@ -67,7 +79,7 @@ LeavingResult leaveAmountBox(const QString& text) {
         // The box would cut a longer amount and filter by another one.
         if (amount.size() <= kAmountBoxLimit) return {amount, QString(), false};
     }
-    return {QString(), kBadAmount, true};
+    return {text, kBadAmount, true};
 }
 
 std::optional<QString> bankBoxCode(const QString& text) {
@@ -245,13 +257,15 @@ void Filtro::Text1_LostFocus(int index) {
 }
 
 // The message waits until the focus change is over; a message box opened inside it
-// would take the focus from the very controls that are changing hands.
+// would take the focus from the very controls that are changing hands. The box is
+// emptied once the operator has seen the message, whatever it held meanwhile.
 void Filtro::refuse(int index, const QString& message, bool focusBack) {
     m_refusalPending = true;
     m_focusReturning = focusBack;
     QPointer<QLineEdit> box = m_text1[index];
     later([this, box, message, focusBack] {
         MsgBox(message, platform::vbExclamation, kTitleErro);
+        if (box) box->clear();
         if (focusBack && box) box->setFocus(Qt::OtherFocusReason);
         m_focusReturning = false;
         m_refusalPending = false;

@@ -15,18 +15,21 @@ class QPushButton;
 
 namespace history {
 
-// What leaving a filter box makes of its text.
+// What leaving a filter box makes of its text. A refused box is empty once its
+// message is closed; some refusals leave the text in view while the message is up.
 struct LeavingResult {
-    QString text;           // the box's text afterwards
+    QString text;           // the box's text once left, while any message is up
     QString message;        // shown when the text was refused ("" for none)
     bool focusBack = false; // the focus returns to the box
 };
 
-// Dates: a day typed alone takes today's month and year (mesAnoAtual, MMYY); six
-// digits that make a valid date become dd/mm/yy.
+// Dates: a day typed alone (the number of its leading digits) takes today's month and
+// year (mesAnoAtual, MMYY); six digits that make a valid date become dd/mm/yy. A text
+// of the wrong length is gone before its message, a date that does not exist after.
 LeavingResult leaveDateBox(const QString& text, const QString& mesAnoAtual);
 // Amounts: a regional number becomes "##,###,###,##0.00"; one whose form would not fit
-// the box's 16 characters is refused like any other text that is no amount.
+// the box's 16 characters is refused like any other text that is no amount. A refused
+// amount stays in view while its message is up.
 LeavingResult leaveAmountBox(const QString& text);
 // Bank: the leading number in three digits, or nothing when it reads 0 or less.
 std::optional<QString> bankBoxCode(const QString& text);

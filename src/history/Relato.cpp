@@ -16,9 +16,12 @@
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,6 +55,41 @@ QString blankWhenEmpty(const QString& text) {
 }
 
 } // namespace
+
+// The history list, which tells a current line the operator chose from the one Qt
+// makes current by itself (the first line, unselected, whenever the list takes the
+// focus without one). Every refill leaves no line chosen.
+class HistoryList : public QListView {
+public:
+    using QListView::QListView;
+
+    bool lineChosen() const { return m_chosen && currentIndex().isValid(); }
+    void setLineChosen(bool chosen) { m_chosen = chosen; }
+    // A mouse press is under way: the line it makes current is settled by the click.
+    bool pressing() const { return m_pressing; }
+
+    void reset() override {
+        QListView::reset();
+        m_chosen = false;
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        m_pressing = true;
+        QListView::mousePressEvent(event);
+        m_pressing = false;
+        if (indexAt(event->position().toPoint()).isValid()) m_chosen = true;
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const QPersistentModelIndex before = currentIndex();
+        QListView::keyPressEvent(event);
+        if (currentIndex().isValid() && currentIndex() != before) m_chosen = true;
+    }
+
+private:
+    bool m_chosen = false;
+    bool m_pressing = false;
+};
 
 Relato::Relato(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("Relato"));
@@ -109,7 +147,7 @@ void Relato::buildWindow() {
         120, 3360, 7095, 255);
 
     m_model = new QStringListModel(this);
-    m_list = new QListView(p);
+    m_list = new HistoryList(p);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setModel(m_model);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -153,14 +191,15 @@ void Relato::buildWindow() {
                            m_enviarLista, m_fechar, m_opCmd[0], m_opCmd01[0], m_opCmd02, m_opCmd[1],
                            m_opCmd01[1], m_criar});
 
-    // A line chosen by the keyboard shows its check; a click shows the line clicked.
-    // A line that only became current (the list taking the focus) shows nothing.
+    // A line chosen by the keyboard shows its check; a click shows the line clicked
+    // once it is selected, so a Ctrl-click that takes a line out of the selection shows
+    // nothing. A line that only became current (the list taking the focus) shows
+    // nothing either.
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid() && m_list->selectionModel()->isSelected(current))
-                    lineActivated(current);
+                if (!m_list->pressing()) showIfSelected(current);
             });
-    connect(m_list, &QListView::clicked, this, &Relato::lineActivated);
+    connect(m_list, &QListView::clicked, this, &Relato::showIfSelected);
 
     connect(m_reImprimir, &QPushButton::clicked, this, &Relato::ReImprimir_Click);
     connect(m_filtro, &QPushButton::clicked, this, &Relato::Filtro_Click);
@@ -174,6 +213,10 @@ void Relato::buildWindow() {
 
 QLabel* Relato::Text1(int index) const {
     return index >= 0 && index < int(m_text1.size()) ? m_text1[index] : nullptr;
+}
+
+QListView* Relato::List1() const {
+    return m_list;
 }
 
 QLabel* Relato::Label1(int index) const {
@@ -229,8 +272,7 @@ void Relato::setSelected(int row, bool selected) {
 }
 
 int Relato::ListIndex() const {
-    const QModelIndex current = m_list->selectionModel()->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return m_list->lineChosen() ? m_list->currentIndex().row() : -1;
 }
 
 void Relato::setListIndex(int row) {
@@ -238,8 +280,10 @@ void Relato::setListIndex(int row) {
     if (!index.isValid()) {
         m_list->selectionModel()->clearSelection();
         m_list->selectionModel()->clearCurrentIndex();
+        m_list->setLineChosen(false);
         return;
     }
+    m_list->setLineChosen(true);
     m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -297,7 +341,8 @@ void Relato::removeLines(const QList<int>& rows) {
     m_model->setStringList(kept);
 }
 
-void Relato::lineActivated(const QModelIndex& index) {
+void Relato::showIfSelected(const QModelIndex& index) {
+    if (!index.isValid() || !m_list->selectionModel()->isSelected(index)) return;
     const QString key = history::chaveDaLinha(index.data().toString());
     if (!key.isEmpty()) MostraChequeRel(key);
 }

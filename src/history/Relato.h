@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 
+class HistoryList;
 class QFrame;
 class QLabel;
 class QListView;
@@ -27,7 +28,7 @@ public:
     // Detail boxes 0..10 (5 is the total); read-only labels.
     QLabel* Text1(int index) const;
     QLabel* Label1(int index) const; // captions 0..7
-    QListView* List1() const { return m_list; }
+    QListView* List1() const;
 
     QPushButton* SSCommand3() const { return m_reImprimir; }     // "Re-Imprimir"
     QPushButton* SSCommand6() const { return m_filtro; }         // "Filtro"
@@ -49,7 +50,8 @@ public:
 
     // The history list: its lines in the order shown, the selection (several lines
     // may be selected) and the current line, the one the operator last clicked or
-    // moved to (-1 when there is none, as after every refill).
+    // moved to (-1 when there is none, as after every refill, even once Qt has made a
+    // line current on its own).
     int ListCount() const;
     QString List(int row) const;
     QStringList linhasLista() const;
@@ -93,12 +95,12 @@ protected:
 private:
     void buildWindow();
     void alignHeading();
-    void lineActivated(const QModelIndex& index);
+    void showIfSelected(const QModelIndex& index);
 
     std::array<QLabel*, 11> m_text1{};
     std::array<QLabel*, 8> m_label1{};
     QFrame* m_panel = nullptr;
-    QListView* m_list = nullptr;
+    HistoryList* m_list = nullptr;
     QLabel* m_heading = nullptr;
     QStringListModel* m_model = nullptr;
     QPushButton* m_reImprimir = nullptr;

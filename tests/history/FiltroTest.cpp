@@ -23,6 +23,8 @@ const QString kBadAmount = QStringLiteral("O valor especificado não é um valor
 
 // ---- What leaving a box makes of its text ----
 
+// A refused date is shown while its message is up when it is a date that does not
+// exist; a text of the wrong length is gone before its message.
 TEST(FiltroLeaving, DateBoxes) {
     const struct {
         const char* typed;
@@ -30,19 +32,32 @@ TEST(FiltroLeaving, DateBoxes) {
         const char* text;
         QString message;
     } cases[] = {
-        {"5", "0300", "05/03/00", ""},      {"31", "0400", "", kBadDate}, // April has 30 days
-        {"0", "0300", "", kBadDate},                                      // day 00
-        {"ab", "0300", "", kBadDate},                                     // reads 0
-        {"123", "0300", "", kBadForm},      {"12345", "0300", "", kBadForm},
-        {"1234567", "0300", "", kBadForm},  {"01/01/99", "0300", "", kBadForm},
-        {"290200", "0300", "29/02/00", ""}, {"290201", "0300", "", kBadDate},
-        {"311299", "0300", "31/12/99", ""}, {"1a0324", "0300", "", kBadDate}, // only digits make a date
-        {"-1", "0300", "", kBadForm},
+        {"5", "0300", "05/03/00", ""},
+        {"31", "0400", "310400", kBadDate}, // April has 30 days
+        {"0", "0300", "000300", kBadDate},  // day 00
+        {"ab", "0300", "000300", kBadDate}, // no leading digits: 0
+        {"123", "0300", "", kBadForm},
+        {"12345", "0300", "", kBadForm},
+        {"1234567", "0300", "", kBadForm},
+        {"01/01/99", "0300", "", kBadForm},
+        {"290200", "0300", "29/02/00", ""},
+        {"290201", "0300", "290201", kBadDate},
+        {"311299", "0300", "31/12/99", ""},
+        {"1a0324", "0300", "1a0324", kBadDate}, // only digits make a date
+        // A day counts by its leading digits alone: no sign, no decimals, no rounding.
+        {"1a", "0300", "01/03/00", ""},
+        {"9.", "0300", "09/03/00", ""},
+        {"5 ", "0300", "05/03/00", ""},
+        {".9", "0300", "000300", kBadDate},
+        {"1.", "0300", "01/03/00", ""},
+        {"-1", "0300", "000300", kBadDate},
+        {"+5", "0300", "000300", kBadDate},
+        {" 5", "0300", "000300", kBadDate},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const history::LeavingResult r = history::leaveDateBox(c.typed, c.mesAno);
-        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.text, QString::fromUtf8(c.text));
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(r.focusBack, !c.message.isEmpty());
     }
@@ -66,7 +81,8 @@ TEST(FiltroLeaving, AmountBoxes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const history::LeavingResult r = history::leaveAmountBox(c.typed);
-        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.text, *c.text ? QString::fromUtf8(c.text) : QString::fromUtf8(c.typed))
+            << "a refused amount stays in view while its message is up";
         EXPECT_EQ(r.message, *c.text ? QString() : kBadAmount);
     }
 }
@@ -229,6 +245,50 @@ TEST_F(FiltroTest, DatesAndAmountsAreFormattedOrRefusedWithTheFocusBack) {
     EXPECT_EQ(m_boxes.shown()[0].title, "Erro");
     EXPECT_EQ(box(4)->text(), "");
     EXPECT_TRUE(box(4)->hasFocus());
+}
+
+// Records what the refused box held while each message was up.
+class BoxWatchingMessages : public platform::MessageBoxSeam {
+public:
+    BoxWatchingMessages(platform::MessageBoxSeam& answers, QLineEdit* box) : m_answers(answers), m_box(box) {}
+    int show(const QString& text, int style, const QString& title) override {
+        m_seen << (m_box ? m_box->text() : QStringLiteral("<gone>"));
+        return m_answers.show(text, style, title);
+    }
+    QStringList seen() const { return m_seen; }
+
+private:
+    platform::MessageBoxSeam& m_answers;
+    QPointer<QLineEdit> m_box;
+    QStringList m_seen;
+};
+
+TEST_F(FiltroTest, ARefusedBoxIsEmptiedBeforeOrAfterItsMessage) {
+    const struct {
+        int box;
+        const char* typed;
+        QString message;
+        const char* duringMessage;
+    } cases[] = {
+        {1, "310224", kBadDate, "310224"}, // shown, then emptied
+        {2, "32", kBadDate, "320324"},     // the day typed alone as it was read
+        {3, "abc", kBadAmount, "abc"},     {4, "1,2,3", kBadAmount, "1,2,3"},
+        {1, "123", kBadForm, ""}, // emptied, then shown
+        {0, "999", kBadBank, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_boxes.clear();
+        BoxWatchingMessages watching(m_boxes, box(c.box));
+        typeInto(c.box, c.typed);
+        platform::setMessageBoxes(&watching);
+        leaveFor(box(5));
+        platform::setMessageBoxes(&m_boxes);
+        EXPECT_EQ(m_boxes.texts(), QStringList{c.message});
+        EXPECT_EQ(watching.seen(), QStringList{c.duringMessage});
+        EXPECT_EQ(box(c.box)->text(), "");
+        EXPECT_EQ(box(c.box)->hasFocus(), c.box != 0) << "the focus returns, but for the bank";
+    }
 }
 
 TEST_F(FiltroTest, EnterMovesThroughTheBoxesAndOnToOK) {

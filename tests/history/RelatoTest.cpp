@@ -60,10 +60,10 @@ protected:
         return main;
     }
 
-    static void clickLine(Relato* relato, int row) {
+    static void clickLine(Relato* relato, int row, Qt::KeyboardModifiers modifiers = {}) {
         QListView* list = relato->List1();
         const QRect rect = list->visualRect(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
         settle();
     }
 
@@ -175,6 +175,29 @@ TEST_F(RelatoTest, ClickingOrMovingToALineShowsItsCheck) {
     EXPECT_EQ(details(relato), (QStringList{"001 - Banco do Brasil", "12,30", " ", " ", " ", "1.296,80", " ",
                                             " ", "", "", ""}))
         << "empty fields show a blank, a null mark too";
+}
+
+TEST_F(RelatoTest, ALineTakenOutOfTheSelectionIsNotShown) {
+    standardLog();
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    const int first = rowOf(relato, "0000000001");
+    const int second = rowOf(relato, "0000000002");
+    clickLine(relato, first);
+    clickLine(relato, second, Qt::ControlModifier);
+    ASSERT_TRUE(relato->Selected(first));
+    ASSERT_TRUE(relato->Selected(second));
+    ASSERT_EQ(relato->chaveMostrada(), "0000000002");
+
+    clickLine(relato, first, Qt::ControlModifier);
+    ASSERT_FALSE(relato->Selected(first));
+    EXPECT_EQ(relato->chaveMostrada(), "0000000002") << "the line taken out is not shown";
+    EXPECT_EQ(relato->Text1(2)->text(), "MERCADO");
+
+    // Clicked back in, it is shown again.
+    clickLine(relato, first, Qt::ControlModifier);
+    EXPECT_TRUE(relato->Selected(first));
+    EXPECT_EQ(relato->chaveMostrada(), "0000000001");
 }
 
 TEST_F(RelatoTest, LineWithoutIndexOrGoneFromTheLog) {
