@@ -7,9 +7,12 @@
 #include "platform/Text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -58,14 +61,32 @@ void showSharingMessage() {
            QStringLiteral("Programa ") + QStringLiteral("\"share.exe\"") + QStringLiteral(" nao instalado!"));
 }
 
+// The file behind a path: a file replaced under the same name (a restored backup) is
+// another file, which the open connection would never see.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const QString& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino};
+}
+
+FileIdentity g_openedFile;
+
 // One connection serves the whole run: it is opened again only when it is closed or
-// the file moved, so record sets read earlier keep working. Any failure is in error.
+// the file moved or was replaced, so record sets read earlier keep working. Any
+// failure is in error.
 bool connectTo(const QString& file, QSqlError& error) {
     QSqlDatabase db = QSqlDatabase::contains(kConnectionName)
                           ? QSqlDatabase::database(kConnectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
     if (!db.isValid()) return false;
-    if (db.isOpen() && db.databaseName() == file) return true;
+    const FileIdentity identity = identityOf(file);
+    if (db.isOpen() && db.databaseName() == file && identity == g_openedFile) return true;
     if (db.isOpen()) db.close();
     db.setDatabaseName(file);
     // Wait a little for another program's lock before calling the file locked.
@@ -78,6 +99,7 @@ bool connectTo(const QString& file, QSqlError& error) {
         db.close();
         return false;
     }
+    g_openedFile = identity;
     return true;
 }
 
@@ -169,5 +191,6 @@ QString BuscaNomeBanco(const QString& codigo) {
 }
 
 void MostraBancoNaoEncontrado() {
-    MsgBox(QStringLiteral("O Banco de dados \"") + ArquivoBanco + QStringLiteral("\" nao foi encontrado!"), 0);
+    MsgBox(QStringLiteral("O Banco de dados \"") + ArquivoBanco + QStringLiteral("\" nao foi encontrado!"),
+           0);
 }

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 Q_LOGGING_CATEGORY(lcMessageBox, "kx41.msgbox")
 
@@ -26,6 +26,8 @@ int firstButtonAnswer(int style) {
 int WidgetMessageBoxes::show(const QString& text, int style, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
+    // Shown as written, as the toolkit did: a typed name such as "<b>x</b>" stays as typed.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (style & 0x70) {
     case vbCritical:
@@ -57,15 +59,14 @@ int WidgetMessageBoxes::show(const QString& text, int style, const QString& titl
     // Qt sizes a message box by its text alone; keep the whole title in view.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         const int titleWidth = box.fontMetrics().horizontalAdvance(title) + 120;
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
-                      0, 1, grid->columnCount());
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     box.setDefaultButton(first);
     box.setEscapeButton(second ? second : first);
     box.exec();
     const bool yesNo = (style & 7) == vbYesNo;
-    if (second && box.clickedButton() == second)
-        return yesNo ? vbNo : vbCancel;
+    if (second && box.clickedButton() == second) return yesNo ? vbNo : vbCancel;
     return yesNo ? vbYes : vbOK;
 }
 
@@ -86,7 +87,9 @@ MessageBoxSeam& messageBoxes() {
     return g_seam ? *g_seam : real;
 }
 
-void setMessageBoxes(MessageBoxSeam* seam) { g_seam = seam; }
+void setMessageBoxes(MessageBoxSeam* seam) {
+    g_seam = seam;
+}
 
 } // namespace platform
 

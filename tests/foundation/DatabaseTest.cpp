@@ -1,6 +1,8 @@
 #include "foundation/Database.h"
+
 #include "foundation/Globals.h"
 #include "support/AppFixture.h"
+#include <cstdio>
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +94,25 @@ TEST_F(DatabaseTest, OpeningAgainKeepsEarlierRecordSetsWorking) {
     RsBancos.setField("Nome", "BANCO B");
     ASSERT_TRUE(RsBancos.Update()) << RsBancos.lastError().toStdString();
     EXPECT_EQ(BuscaNomeBanco("237"), "BANCO B");
+}
+
+TEST_F(DatabaseTest, AFileReplacedUnderTheSameNameIsOpenedAnew) {
+    insert("Bancos", {"001"}, {"OLD"});
+    ASSERT_TRUE(AbreBanco(1, 0, 0, 0, 0).isNull());
+    // A restored copy takes the file's place while the program runs.
+    const QString restored = path("restored.mdb");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KX41_EMPTY_DB), restored));
+    QFile::setPermissions(restored, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(restored).constData(), QFile::encodeName(path("KX41.MDB")).constData()),
+        0);
+    insert("Bancos", {"002"}, {"NEW"});
+    ASSERT_TRUE(AbreBanco(1, 0, 0, 0, 0).isNull());
+    ASSERT_EQ(RsBancos.RecordCount(), 1);
+    EXPECT_EQ(RsBancos.field("Nome"), "NEW");
+    RsBancos.Edit();
+    RsBancos.setField("Nome", "NEWER");
+    EXPECT_TRUE(RsBancos.Update()) << RsBancos.lastError().toStdString();
 }
 
 TEST_F(DatabaseTest, AFailingTableStopsThereAndKeepsWhatWasOpened) {
