@@ -7,6 +7,7 @@
 #include "foundation/FirstRun.h"
 #include "foundation/Globals.h"
 #include "foundation/LeGravaIni.h"
+#include "foundation/Openers.h"
 #include "foundation/Purges.h"
 #include "foundation/Sobre.h"
 #include "foundation/WordsAndDates.h"
@@ -315,8 +316,8 @@ void Main::buildMenus() {
     };
 
     QMenu* arq = menu(m_menuBar, "arq", "&Arquivo");
-    item(arq, "Conf_Kx41", "C&onfigurações");
-    item(arq, "MOpSoft", "Opções do Sof&tware");
+    connect(item(arq, "Conf_Kx41", "C&onfigurações"), &QAction::triggered, this, [] { AbreConfiguracao(); });
+    connect(item(arq, "MOpSoft", "Opções do Sof&tware"), &QAction::triggered, this, [] { AbreOpcoes(); });
     QAction* sair = item(arq, "Sair", "&Sair");
     sair->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(sair, &QAction::triggered, this, &Main::Sair_Click);
@@ -324,11 +325,13 @@ void Main::buildMenus() {
 
     QMenu* cc = menu(m_menuBar, "cc", "&Cadastro");
     QMenu* bank = menu(cc, "Bank", "&Bancos");
-    item(bank, "subChequeNormal", "Para Impressão de Cheque &Normal");
-    item(bank, "subChequeTransferencia", "Para Impressão de Cheque &Transferência");
+    connect(item(bank, "subChequeNormal", "Para Impressão de Cheque &Normal"), &QAction::triggered, this,
+            [] { AbreBancosNormal(); });
+    connect(item(bank, "subChequeTransferencia", "Para Impressão de Cheque &Transferência"),
+            &QAction::triggered, this, [] { AbreBancosTransf(); });
     cc->addMenu(bank);
-    item(cc, "Favor", "&Favorecidos");
-    item(cc, "Cidad", "&Cidades");
+    connect(item(cc, "Favor", "&Favorecidos"), &QAction::triggered, this, [] { AbreFavorecidos(); });
+    connect(item(cc, "Cidad", "&Cidades"), &QAction::triggered, this, [] { AbreCidades(); });
     // Switched off: its window opens from the check printing when a position is missing.
     item(cc, "CpoX", "Campo &Extra")->setEnabled(false);
     connect(item(cc, "Layout", "&Layout de Cópia"), &QAction::triggered, this, &Main::Layout_Click);
@@ -336,8 +339,9 @@ void Main::buildMenus() {
 
     QMenu* ii = menu(m_menuBar, "ii", "&Impressão");
     connect(item(ii, "Imp_Cheque", "&Cheque"), &QAction::triggered, this, &Main::Imp_Cheque_Click);
-    item(ii, "Imp_ChequeTransf", "Cheque &Transferência");
-    item(ii, "ch_pr", "Cheques a &Prazo");
+    connect(item(ii, "Imp_ChequeTransf", "Cheque &Transferência"), &QAction::triggered, this,
+            [] { AbreChequeTransf(); });
+    connect(item(ii, "ch_pr", "Cheques a &Prazo"), &QAction::triggered, this, [] { AbreChequePrazo(); });
     connect(item(ii, "CopiaCheque", "Cópia do C&heque"), &QAction::triggered, this, &Main::CopiaCheque_Click);
     connect(item(ii, "Verso", "&Verso do Cheque"), &QAction::triggered, this, &Main::Verso_Click);
     connect(item(ii, "Relat", "&Relatório"), &QAction::triggered, this, &Main::Relat_Click);
@@ -617,8 +621,13 @@ void Main::Opcoes_Click(int index) {
     case 6:
         if (ValidaCheque() == 1) platform::Forms::show<CmpCopia>();
         break;
+    case 5:
+        AbreChequePrazo();
+        break;
+    case 7:
+        AbreChequeTransf();
+        break;
     default:
-        // 5 (post-dated checks) and 7 (transfer check) open windows of their own.
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
+#include "foundation/Openers.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/SqliteText.h"
@@ -195,9 +196,14 @@ void Pesquisa::SelecionaItem() {
 
 void Pesquisa::AbreCadastro() {
     switch (m_kind) {
-    case 0: // showRegister<Favorec>() once the payee register is in
-    case 1: // showRegister<Cidade>() once the city register is in
-    case 2: // showRegister<Bancos>() once the bank register is in
+    case 0:
+        AbreFavorecidos();
+        break;
+    case 1:
+        AbreCidades();
+        break;
+    case 2:
+        AbreBancosNormal();
         break;
     }
     ResultadoPesquisa.clear();

@@ -1,0 +1,4 @@
+#include "foundation/Openers.h"
+
+void AbreBancosNormal() {}
+void AbreBancosTransf() {}

@@ -1,0 +1,4 @@
+#include "foundation/Openers.h"
+
+void AbreConfiguracao() {}
+void AbreOpcoes() {}

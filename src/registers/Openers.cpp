@@ -1,0 +1,5 @@
+#include "foundation/Openers.h"
+
+void AbreFavorecidos() {}
+void AbreCidades() {}
+void MostraSaida() {}
