@@ -19,8 +19,6 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 
-using platform::MsgBoxStyle;
-
 namespace {
 
 const QString kSistema = QStringLiteral("Sistema");

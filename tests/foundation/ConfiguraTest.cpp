@@ -20,7 +20,6 @@ using ::testing::_;
 using ::testing::InSequence;
 using ::testing::NiceMock;
 using ::testing::Return;
-using ::testing::StrictMock;
 
 namespace {
 
