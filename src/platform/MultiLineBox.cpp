@@ -57,6 +57,12 @@ void MultiLineBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Ctrl+Enter breaks the line too, as in the toolkit's boxes; the form may take Enter alone.
+    if (enter && (event->modifiers() & Qt::ControlModifier)) {
+        insertPlainText(typed);
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

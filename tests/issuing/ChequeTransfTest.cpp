@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 using platform::Forms::isLoaded;
 using ::testing::_;
@@ -288,7 +289,14 @@ TEST_F(ChequeTransfTest, CommentBoxTakes190CharactersTypedPastedOrPut) {
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QString(180, u'a') + QString(10, u'b')) << "a paste takes what fits";
 
-    // A line break counts as two characters, as the box always counted it.
+    // Ctrl+Enter breaks the line rather than printing; a break counts as two characters,
+    // as the box always counted it.
+    box->setText("ab");
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
+    keyIn(box, "c");
+    EXPECT_EQ(box->text(), "ab\r\nc");
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
     box->setText(QString(188, u'a') + "\r\nbb");
     EXPECT_EQ(box->text(), QString(188, u'a') + "\r\n");
 }
