@@ -1,4 +1,8 @@
 #include "foundation/Openers.h"
 
+#include "issuing/ChequeTransf.h"
+
 void AbreChequePrazo() {}
-void AbreChequeTransf() {}
+void AbreChequeTransf() {
+    platform::Forms::show<ChequeTransf>();
+}
