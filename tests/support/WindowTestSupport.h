@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
 
 // Runs the queued events, deferred deletes included; a few rounds, for work that
 // queues more work.
@@ -45,4 +46,14 @@ inline QList<QWidget*> focusChainOrder(const QList<QWidget*>& controls) {
     for (QWidget* w = controls[0]; chain.size() < controls.size(); w = w->nextInFocusChain())
         if (controls.contains(w)) chain << w;
     return chain;
+}
+
+// Key presses as typed; letters beyond ASCII arrive as text, as from a keyboard layout.
+inline void typeInto(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
