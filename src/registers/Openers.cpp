@@ -4,8 +4,6 @@
 #include "registers/Cadastro.h"
 #include "registers/Saida.h"
 
-#include <QLabel>
-
 namespace {
 
 // Shown modeless, or brought forward when open; one whose load found no database is
@@ -31,6 +29,6 @@ void AbreCidades() {
 void MostraSaida() {
     Saida* saida = platform::Forms::load<Saida>();
     if (!saida) return;
-    saida->Quantidade->setText(textoQuantidade(TabelaLista, QtdRegistros));
+    saida->setQuantidade(textoQuantidade(TabelaLista, QtdRegistros));
     saida->showModal();
 }

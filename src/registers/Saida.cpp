@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +74,14 @@ Saida::Saida(QWidget* parent) : platform::FormBase(parent) {
 
     platform::setTabChain({Option1[0], Option1[1], Option1[3], Option1[4], Command1, Command2});
     setFixedClientSizeTwips(4275, 2760);
+}
+
+void Saida::setQuantidade(const QString& caption) {
+    Quantidade->setText(caption);
+    const QRect place = platform::twipsRect(1920, 2400, 2295, 255);
+    const int width = std::max(place.width(), Quantidade->sizeHint().width());
+    const int room = platform::twips(4275) - platform::twips(60);
+    Quantidade->setGeometry(std::min(place.left(), room - width), place.top(), width, place.height());
 }
 
 void Saida::Command1_Click() {

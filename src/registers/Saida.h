@@ -23,6 +23,10 @@ public:
     QPushButton* Command2 = nullptr; // "Sair"
     QLabel* Quantidade = nullptr;
 
+    // The caption of Quantidade, placed whole inside the window: one wider than the
+    // room right of its place moves left.
+    void setQuantidade(const QString& caption);
+
     void Command1_Click();
 };
 
