@@ -53,6 +53,18 @@ protected:
                 .arg(k.table));
     }
 
+    // The register over Campinas (00001) and Santos (00002), no message shown yet.
+    Cadastro* openFilled(const Kind& k) {
+        m_boxes.clear();
+        fill(k);
+        return open(k);
+    }
+
+    static void closeWindow(Cadastro* w) {
+        w->close();
+        settle();
+    }
+
     static bool browsing(const Cadastro* w) {
         return w->Command3D1[0]->isEnabled() && !w->Command3D1[1]->isEnabled() &&
                !w->Command3D1[2]->isEnabled() && w->Command3D1[3]->isEnabled() && w->codeBox()->isEnabled();
@@ -99,8 +111,7 @@ TEST_F(CadastroTest, BoxesPadTheCodeOnLeavingAndKeepTheirLengths) {
         EXPECT_EQ(w->nameBox()->text().size(), k.nameLength);
         QTest::keyClick(w->nameBox(), Qt::Key_Return);
         EXPECT_TRUE(w->Command3D1[0]->hasFocus()) << "Enter in the name box goes to Incluir";
-        w->close();
-        settle();
+        closeWindow(w);
     }
     EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
@@ -108,9 +119,7 @@ TEST_F(CadastroTest, BoxesPadTheCodeOnLeavingAndKeepTheirLengths) {
 TEST_F(CadastroTest, AddChangeAndDeleteARow) {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
-        m_boxes.clear();
-        fill(k);
-        Cadastro* w = open(k);
+        Cadastro* w = openFilled(k);
         ASSERT_TRUE(w);
         EXPECT_EQ(linesOf(w->List1), QStringList({"00001 - Campinas", "00002 - Santos"}));
 
@@ -162,8 +171,7 @@ TEST_F(CadastroTest, AddChangeAndDeleteARow) {
 TEST_F(CadastroTest, RefusedEntriesStoreNothingAndAskNothing) {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
-        fill(k);
-        Cadastro* w = open(k);
+        Cadastro* w = openFilled(k);
         ASSERT_TRUE(w);
         const struct {
             const char* name;
@@ -199,17 +207,14 @@ TEST_F(CadastroTest, RefusedEntriesStoreNothingAndAskNothing) {
         EXPECT_EQ(m_boxes.texts(), QStringList{"Codigo nao encontrado..."});
         EXPECT_TRUE(picked(w));
         EXPECT_TRUE(m_kx41->payeeSlots().isEmpty());
-        w->close();
-        settle();
+        closeWindow(w);
     }
 }
 
 TEST_F(CadastroTest, AddingAfterAPickTakesThreePresses) {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
-        m_boxes.clear();
-        fill(k);
-        Cadastro* w = open(k);
+        Cadastro* w = openFilled(k);
         ASSERT_TRUE(w);
         clickLine(w->List1, "00002");
         m_boxes.queueAnswer(vbNo);
@@ -231,17 +236,14 @@ TEST_F(CadastroTest, AddingAfterAPickTakesThreePresses) {
         EXPECT_EQ(storedRows(k.table).last(), "00007=Santos");
         EXPECT_EQ(m_boxes.texts(),
                   k.payee ? QStringList({kIncluirImpressora, kIncluirImpressora}) : QStringList{});
-        w->close();
-        settle();
+        closeWindow(w);
     }
 }
 
 TEST_F(CadastroTest, ChangeWithoutASelectedLineAsksForOne) {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
-        m_boxes.clear();
-        fill(k);
-        Cadastro* w = open(k);
+        Cadastro* w = openFilled(k);
         ASSERT_TRUE(w);
         clickLine(w->List1, "00002");
         type(w->Text2, "Sa");
@@ -253,8 +255,7 @@ TEST_F(CadastroTest, ChangeWithoutASelectedLineAsksForOne) {
         EXPECT_EQ(linesOf(w->List1).size(), k.payee ? 1 : 2) << "cities reload in full, payees stay filtered";
         EXPECT_TRUE(browsing(w));
         EXPECT_EQ(storedRows(k.table).last(), "00002=Santos");
-        w->close();
-        settle();
+        closeWindow(w);
     }
 }
 
