@@ -65,3 +65,13 @@ inline void keyIn(QWidget* w, const QString& text) {
         QApplication::sendEvent(w, &release);
     }
 }
+
+// Key presses as typed; letters beyond ASCII arrive as text, as from a keyboard layout.
+inline void typeInto(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
