@@ -1,4 +1,14 @@
 #include "foundation/Openers.h"
 
-void AbreChequePrazo() {}
+#include "foundation/Globals.h"
+#include "issuing/ChePrz.h"
+
+// An open window is only brought forward.
+void AbreChequePrazo() {
+    platform::Forms::show<ChePrz>();
+    if (BancoAusente == 1) {
+        platform::Forms::unload<ChePrz>();
+        BancoAusente = 0;
+    }
+}
 void AbreChequeTransf() {}
