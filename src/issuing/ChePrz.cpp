@@ -315,6 +315,19 @@ std::optional<int> ChePrz::countTyped() const {
     return int(std::clamp<qint64>(*n, -1, 1000));
 }
 
+int ChePrz::rowsBound() const {
+    // Without a count typed, the rows in use bound the moves.
+    return countTyped().value_or(schedule::ContaParcelas(readSchedule()));
+}
+
+bool ChePrz::beyondCount(QLineEdit* b, int r, int n, const QString& unit) {
+    if (r <= n) return false;
+    MsgBox(QStringLiteral("Ultrapassou o limite de ") + QString::number(n) + unit);
+    b->clear();
+    m_text3[0]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 void ChePrz::emptyValues() {
     for (QLineEdit* b : m_text2)
         b->clear();
@@ -514,13 +527,23 @@ void ChePrz::baseEnter() {
     m_prazo->setFocus(Qt::TabFocusReason);
 }
 
-void ChePrz::stepEnter() {
+std::optional<int> ChePrz::stepTyped() const {
     const auto step = schedule::wholeNumber(m_prazo->text());
     // The offsets are 16-bit numbers: a step beyond them is no step.
-    if (!step || *step < std::numeric_limits<qint16>::min() || *step > std::numeric_limits<qint16>::max()) {
-        MsgBox(QStringLiteral("Valor inválido para a quantidade de dias."), platform::vbExclamation, kTitle);
-        m_prazo->clear();
-        m_prazo->setFocus();
+    if (!step || *step < std::numeric_limits<qint16>::min() || *step > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return int(*step);
+}
+
+void ChePrz::refuseStep() {
+    MsgBox(QStringLiteral("Valor inválido para a quantidade de dias."), platform::vbExclamation, kTitle);
+    m_prazo->clear();
+    m_prazo->setFocus();
+}
+
+void ChePrz::stepEnter() {
+    if (!stepTyped()) {
+        refuseStep();
         return;
     }
     m_parcelas->setFocus(Qt::TabFocusReason);
@@ -543,15 +566,12 @@ void ChePrz::countEnter() {
         return;
     }
     // One instalment needs no step; more need one the offsets can hold.
-    const auto step = schedule::wholeNumber(m_prazo->text());
-    if (*n > 1 &&
-        (!step || *step < std::numeric_limits<qint16>::min() || *step > std::numeric_limits<qint16>::max())) {
-        MsgBox(QStringLiteral("Valor inválido para a quantidade de dias."), platform::vbExclamation, kTitle);
-        m_prazo->clear();
-        m_prazo->setFocus();
+    const auto step = stepTyped();
+    if (*n > 1 && !step) {
+        refuseStep();
         return;
     }
-    const QList<schedule::Offset> offsets = schedule::offsetsFromStep(step ? int(*step) : 0, *n);
+    const QList<schedule::Offset> offsets = schedule::offsetsFromStep(step.value_or(0), *n);
     for (int k = 1; k <= offsets.size(); ++k) {
         m_text1[k]->setText(offsets[k - 1].text);
         if (offsets[k - 1].cut) tooLong();
@@ -572,14 +592,8 @@ void ChePrz::offsetEnter(int k) {
 
 void ChePrz::dateEnter(int r) {
     QLineEdit* b = m_text1[12 + r];
-    const auto n = countTyped();
-    if (!m_parcelas->text().isEmpty() && n && r > *n) {
-        MsgBox(QStringLiteral("Ultrapassou o limite de ") + QString::number(*n) +
-               QStringLiteral(" parcela(s)"));
-        b->clear();
-        m_text3[0]->setFocus(Qt::TabFocusReason);
-        return;
-    }
+    // Without a count typed there is no limit to pass.
+    if (const auto n = countTyped(); n && beyondCount(b, r, *n, QStringLiteral(" parcela(s)"))) return;
     if (b->text().isEmpty()) {
         emptyValues();
         m_text1[13]->setFocus(Qt::TabFocusReason);
@@ -588,28 +602,15 @@ void ChePrz::dateEnter(int r) {
 }
 
 void ChePrz::valueEnter(int r) {
-    QLineEdit* b = m_text2[r - 1];
-    // Without a count typed, the rows in use bound the moves.
-    const int n = countTyped().value_or(schedule::ContaParcelas(readSchedule()));
-    if (r > n) {
-        MsgBox(QStringLiteral("Ultrapassou o limite de ") + QString::number(n) + QStringLiteral(" parcela"));
-        b->clear();
-        m_text3[0]->setFocus(Qt::TabFocusReason);
-        return;
-    }
+    if (beyondCount(m_text2[r - 1], r, rowsBound(), QStringLiteral(" parcela"))) return;
     // The fourth value goes to the bank code, whatever the count.
     (r == 4 || r == kRows ? static_cast<QWidget*>(m_text3[0]) : m_text2[r])->setFocus(Qt::TabFocusReason);
 }
 
 void ChePrz::numberEnter(int r) {
     QLineEdit* b = m_text4[r - 1];
-    const int n = countTyped().value_or(schedule::ContaParcelas(readSchedule()));
-    if (r > n) {
-        MsgBox(QStringLiteral("Ultrapassou o limite de ") + QString::number(n) + QStringLiteral(" parcela"));
-        b->clear();
-        m_text3[0]->setFocus(Qt::TabFocusReason);
-        return;
-    }
+    const int n = rowsBound();
+    if (beyondCount(b, r, n, QStringLiteral(" parcela"))) return;
     if (b->text().isEmpty()) {
         MsgBox(QStringLiteral("Digite o número do cheque"));
         b->setFocus();

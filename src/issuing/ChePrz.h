@@ -88,6 +88,13 @@ private:
 
     // parcelas as a whole number; nullopt when it holds none.
     std::optional<int> countTyped() const;
+    // prazo as a step the offsets can hold; nullopt when it holds none.
+    std::optional<int> stepTyped() const;
+    void refuseStep();
+    // The count typed, or else the rows in use.
+    int rowsBound() const;
+    // Enter in row r past n instalments: told, the box emptied, the focus to the bank code.
+    bool beyondCount(QLineEdit* box, int r, int n, const QString& unit);
     void emptyValues();
     void cutTo(QLineEdit* box, int limit, bool tell);
     void refuse(QLineEdit* box, QWidget* receiving);
