@@ -208,6 +208,9 @@ void Main::buildWindow() {
     text1(6, 1080, 1410, 1800, 12);
     m_checkBox = platform::checkBox(front, QStringLiteral("CheckBox"), QStringLiteral("Incluir no relatório"),
                                     4125, 1410, 2490, 300);
+    // Windows that log what they print read the box through the shared state.
+    connect(m_checkBox, &QCheckBox::toggled, this, [](bool on) { IncluiNoRelatorio = on; });
+    IncluiNoRelatorio = m_checkBox->isChecked();
 
     m_frame1 = new QGroupBox(QStringLiteral("Formato de Data"), front);
     m_frame1->setObjectName(QStringLiteral("Frame1"));

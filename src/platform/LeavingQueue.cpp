@@ -1,0 +1,48 @@
+#include "platform/LeavingQueue.h"
+
+#include <QTimer>
+
+namespace platform {
+
+void LeavingQueue::later(std::function<void()> work) {
+    QTimer::singleShot(0, m_form, [form = m_form, work = std::move(work)] {
+        if (form && form->isVisible()) work();
+    });
+}
+
+void LeavingQueue::afterLeaving(QWidget* refusedFor, std::function<void()> work) {
+    if (refusedFor) m_refusedFor = refusedFor;
+    if (m_pending) {
+        // Two fields left before either could have its say: both speak, in order.
+        m_pending = [first = std::move(m_pending), second = std::move(work)] {
+            first();
+            second();
+        };
+    } else {
+        m_pending = std::move(work);
+    }
+    later([this] { settle(); });
+}
+
+void LeavingQueue::settle() {
+    if (!m_pending) return;
+    const auto work = std::move(m_pending);
+    m_pending = nullptr;
+    if (m_form && m_form->isVisible()) work();
+}
+
+bool LeavingQueue::settleFor(QWidget* control) {
+    settle();
+    const bool refused = m_refusedFor && m_refusedFor == control;
+    m_refusedFor = nullptr;
+    return !refused;
+}
+
+void LeavingQueue::focusBack(QWidget* field) {
+    if (!m_form || !m_form->isVisible() || !field->isEnabled()) return;
+    m_returning = true;
+    field->setFocus(Qt::OtherFocusReason);
+    m_returning = false;
+}
+
+} // namespace platform
