@@ -12,27 +12,11 @@ void LeavingQueue::later(std::function<void()> work) {
 
 void LeavingQueue::afterLeaving(QWidget* refusedFor, std::function<void()> work) {
     if (refusedFor) m_refusedFor = refusedFor;
-    if (m_pending) {
-        // Two fields left before either could have its say: both speak, in order.
-        m_pending = [first = std::move(m_pending), second = std::move(work)] {
-            first();
-            second();
-        };
-    } else {
-        m_pending = std::move(work);
-    }
-    later([this] { settle(); });
-}
-
-void LeavingQueue::settle() {
-    if (!m_pending) return;
-    const auto work = std::move(m_pending);
-    m_pending = nullptr;
-    if (m_form && m_form->isVisible()) work();
+    m_pending.add(std::move(work));
 }
 
 bool LeavingQueue::settleFor(QWidget* control) {
-    settle();
+    m_pending.settle();
     const bool refused = m_refusedFor && m_refusedFor == control;
     m_refusedFor = nullptr;
     return !refused;

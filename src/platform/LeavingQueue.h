@@ -3,6 +3,8 @@
 // back or on to another field) runs after the focus change is over, never inside the
 // focus event. A button pressed meanwhile runs it first, and does not act when the rule
 // refused the field the focus was leaving for that button.
+#include "platform/LeavingWork.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -11,7 +13,7 @@ namespace platform {
 
 class LeavingQueue {
 public:
-    explicit LeavingQueue(QWidget* form) : m_form(form) {}
+    explicit LeavingQueue(QWidget* form) : m_form(form), m_pending(form) {}
 
     // Work that runs once the current event is over, while the window is shown.
     void later(std::function<void()> work);
@@ -31,10 +33,8 @@ public:
     bool returningFocus() const { return m_returning; }
 
 private:
-    void settle();
-
     QPointer<QWidget> m_form;
-    std::function<void()> m_pending;
+    LeavingWork m_pending;
     QPointer<QWidget> m_refusedFor;
     bool m_returning = false;
 };
