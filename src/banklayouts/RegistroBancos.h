@@ -1,0 +1,79 @@
+#pragma once
+// What the two bank registers (normal and transfer checks) share: the code, name and
+// position boxes with their typing, Enter and leaving rules, the buttons' states, and
+// handing the positions to a graphic adjustment.
+#include "platform/FormBase.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QFrame;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class RegistroBancos : public platform::FormBase {
+    Q_OBJECT
+
+public:
+    // 0 the code, 1 the name, then the line boxes and the column boxes.
+    QList<QLineEdit*> Text1;
+    // "&Incluir", "&Alterar", "&Excluir" (normal banks only), "Fecha&r".
+    QPushButton* Command3D1[4] = {};
+    QPushButton* Command3D2 = nullptr; // "Ajuste Gráfico"
+    QListWidget* List1 = nullptr;
+
+    // Enables the buttons by the flags; the code box only while neither a change nor a
+    // removal is offered (a bank's code cannot be changed).
+    void HabilitaBotoes(bool incluir, bool alterar, bool excluir, bool fechar);
+
+    QString codigo() const;
+    QString nome() const;
+    // The texts of every box, 0 the code, 1 the name, then the positions.
+    QStringList caixas() const;
+    QStringList posicoes() const;
+    // Whether a line of the list is chosen.
+    bool temLinhaSelecionada() const;
+    // Writes the position boxes, lines then columns, as an adjustment's OK does.
+    void setPositions(const QStringList& positions);
+
+protected:
+    struct Caption {
+        const char* text;
+        int left, top, width;
+        Qt::Alignment align;
+    };
+    struct BoxPlace {
+        int left, top;
+    };
+
+    RegistroBancos(QWidget* parent, const QString& name, const QString& title);
+
+    // Captions, the code and name boxes and the position boxes on the panel, each
+    // position box at its place, lines first then columns.
+    void buildBoxes(QWidget* panel, const QList<Caption>& captions, const QList<BoxPlace>& positionBoxes);
+
+
+    // Normalises the position boxes for the adjustment, filling lines then columns
+    // into the hand-over texts; false (nothing done) when the code or the name is empty.
+    bool preparaPosicoes(const QStringList& defaults, const QList<QString*>& handOver);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Text1_KeyPress(int index);
+    void Text1_LostFocus(int index);
+};
+
+// The hourglass over a window while it stores.
+class WaitCursor {
+public:
+    explicit WaitCursor(QWidget* window);
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    QWidget* m_window;
+};
