@@ -57,15 +57,17 @@ Ajusta::Ajusta(QWidget* parent)
     const int readoutLeft[4] = {1560, 4320, 6405, 8520};
     for (const auto& r : rows) {
         const int top = 360 + r.row * 360;
-        platform::label(panel, QStringLiteral("Label1"), QString::fromUtf8(r.caption), captionLeft[r.group], top,
-                        readoutLeft[r.group] - captionLeft[r.group] - 60, 255, Qt::AlignRight | Qt::AlignVCenter);
+        platform::label(panel, QStringLiteral("Label1"), QString::fromUtf8(r.caption), captionLeft[r.group],
+                        top, readoutLeft[r.group] - captionLeft[r.group] - 60, 255,
+                        Qt::AlignRight | Qt::AlignVCenter);
         const int columnLeft = readoutLeft[r.group] + (r.group < 3 ? 570 : 0);
         if (r.lineReadout >= 0) addReadout(panel, r.lineReadout, readoutLeft[r.group], top);
         addReadout(panel, r.columnReadout, columnLeft, top);
     }
     for (int g = 0; g < 4; ++g)
-        platform::label(panel, QStringLiteral("Label1"), g < 3 ? QStringLiteral("Lin / Col") : QStringLiteral("Col"),
-                        readoutLeft[g], 120, g < 3 ? 1065 : 495, 255, Qt::AlignCenter);
+        platform::label(panel, QStringLiteral("Label1"),
+                        g < 3 ? QStringLiteral("Lin / Col") : QStringLiteral("Col"), readoutLeft[g], 120,
+                        g < 3 ? 1065 : 495, 255, Qt::AlignCenter);
 
     QList<QWidget*> chain;
     for (QLineEdit* marker : Text1)
@@ -100,7 +102,8 @@ int Ajusta::leftOf(int index) const {
 std::optional<QStringList> Ajusta::layoutAceito(bool testa) const {
     const std::optional<QList<int>> layout = banklayout::normalLayout(leituras());
     if (!layout || (testa && !banklayout::normalOrderAccepted(m_markers))) {
-        MsgBox(QStringLiteral("Algum erro relacionado a posição dos campos foi detectado.") + QStringLiteral("\r") +
+        MsgBox(QStringLiteral("Algum erro relacionado a posição dos campos foi detectado.") +
+                   QStringLiteral("\r") +
                    QStringLiteral("Verifique se os mesmos estão corretos, ou pressione a tecla Cancelar."),
                platform::vbOKOnly, QStringLiteral("Ajuste Gráfico Incorreto"));
         return std::nullopt;

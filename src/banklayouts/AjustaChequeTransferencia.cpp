@@ -30,7 +30,8 @@ const QList<AjusteBanco::MarkerLook>& looks() {
 
 AjustaChequeTransferencia::AjustaChequeTransferencia(QWidget* parent)
     : AjusteBanco(parent, QStringLiteral("AjustaChequeTransferencia"),
-                  QStringLiteral("Ajuste Gráfico para Cheque Transferência"), looks(), banklayout::transferRules()) {
+                  QStringLiteral("Ajuste Gráfico para Cheque Transferência"), looks(),
+                  banklayout::transferRules()) {
     QFrame* panel = buildPanels(9735, 1200, 5055);
 
     const struct {
@@ -88,11 +89,12 @@ QList<int> AjustaChequeTransferencia::leiturasDoMarcador(int index) const {
 std::optional<QStringList> AjustaChequeTransferencia::layoutAceito(bool testa) const {
     const QList<int> readouts = leituras();
     if (testa && !banklayout::transferAccepted(readouts)) {
-        MsgBox(QStringLiteral("Há problemas com relação ao posicionamento dos campos.") + QStringLiteral("\r") +
-                   QStringLiteral("O valor mínimo entre os campos que estão na mesma linha é de 15 colunas.") +
-                   QStringLiteral("\r") +
-                   QStringLiteral("Por favor, verifique se esses valores estão sendo respeitados."),
-               platform::vbExclamation, QStringLiteral("Ajuste Gráfico Incorreto"));
+        MsgBox(
+            QStringLiteral("Há problemas com relação ao posicionamento dos campos.") + QStringLiteral("\r") +
+                QStringLiteral("O valor mínimo entre os campos que estão na mesma linha é de 15 colunas.") +
+                QStringLiteral("\r") +
+                QStringLiteral("Por favor, verifique se esses valores estão sendo respeitados."),
+            platform::vbExclamation, QStringLiteral("Ajuste Gráfico Incorreto"));
         return std::nullopt;
     }
     QStringList texts;

@@ -40,8 +40,8 @@ QFrame* AjusteBanco::buildPanels(int panelWidth, int pageTop, int titleWidth) {
     m_page = platform::raisedPanel(this, QStringLiteral("Panel3D1"), 0, pageTop, panelWidth, 4455);
     m_page->setAutoFillBackground(true);
     setBackground(m_page, QPalette::Window, QColor(192, 192, 192));
-    Label3 = platform::label(m_page, QStringLiteral("Label3"), QStringLiteral("120 X 22"), 8520, 4080, 855, 255,
-                             Qt::AlignRight | Qt::AlignVCenter);
+    Label3 = platform::label(m_page, QStringLiteral("Label3"), QStringLiteral("120 X 22"), 8520, 4080, 855,
+                             255, Qt::AlignRight | Qt::AlignVCenter);
     for (int i = 0; i < m_looks.size(); ++i) {
         auto* marker = new QLineEdit(QString::fromUtf8(m_looks[i].sample), m_page);
         marker->setObjectName(QStringLiteral("Text1_%1").arg(i));
@@ -72,8 +72,8 @@ QFrame* AjusteBanco::buildPanels(int panelWidth, int pageTop, int titleWidth) {
 
 void AjusteBanco::addReadout(QFrame* panel, int index, int left, int top) {
     if (Label2.size() <= index) Label2.resize(index + 1);
-    QLabel* readout = platform::label(panel, QStringLiteral("Label2_%1").arg(index), QString(), left, top, 495,
-                                      255, Qt::AlignCenter);
+    QLabel* readout = platform::label(panel, QStringLiteral("Label2_%1").arg(index), QString(), left, top,
+                                      495, 255, Qt::AlignCenter);
     readout->setFrameStyle(QFrame::Box | QFrame::Plain);
     readout->setAutoFillBackground(true);
     setBackground(readout, QPalette::Window, kReadout);

@@ -45,7 +45,6 @@ public:
     };
 
 protected:
-
     AjusteBanco(QWidget* parent, const QString& name, const QString& title, const QList<MarkerLook>& looks,
                 const QList<banklayout::MarkerRule>& rules);
 

@@ -52,8 +52,19 @@ void BancTrans::buildWindow() {
                 {"Data:", 3600, 1200, 1620, right},
                 {"Agência:", 3600, 1560, 1620, right},
                 {"Nº Conta:", 3600, 1920, 1620, right}},
-               {{1800, 1200}, {1800, 1560}, {1800, 1920}, {1800, 2280}, {5280, 1200}, {5280, 1560}, {5280, 1920},
-                {2400, 1200}, {2400, 1560}, {2400, 1920}, {2400, 2280}, {5880, 1200}, {5880, 1560},
+               {{1800, 1200},
+                {1800, 1560},
+                {1800, 1920},
+                {1800, 2280},
+                {5280, 1200},
+                {5280, 1560},
+                {5280, 1920},
+                {2400, 1200},
+                {2400, 1560},
+                {2400, 1920},
+                {2400, 2280},
+                {5880, 1200},
+                {5880, 1560},
                 {5880, 1920}});
 
     Command3D2 = platform::button(panel, QStringLiteral("Command3D2"), QStringLiteral("Ajuste Gráfico"), 4920,
@@ -69,7 +80,8 @@ void BancTrans::buildWindow() {
     for (const auto& b : buttons) {
         Command3D1[b.index] = platform::button(bar, QStringLiteral("Command3D1_%1").arg(b.index),
                                                QString::fromUtf8(b.caption), b.left, 120, 1335, 375);
-        connect(Command3D1[b.index], &QPushButton::clicked, this, [this, i = b.index] { Command3D1_Click(i); });
+        connect(Command3D1[b.index], &QPushButton::clicked, this,
+                [this, i = b.index] { Command3D1_Click(i); });
     }
 
     List1 = new QListWidget(panel);
@@ -147,12 +159,15 @@ void BancTrans::List1_Click() {
 }
 
 bool BancTrans::layoutImprimivel(const QString& titulo) {
-    const std::optional<LayoutTransf> layout = LeLayoutChequeTransf(MontaLayoutChequeTransf(posicoes(), nome()));
+    const std::optional<LayoutTransf> layout =
+        LeLayoutChequeTransf(MontaLayoutChequeTransf(posicoes(), nome()));
     if (layout && LayoutTransfImprimivel(*layout)) return true;
-    MsgBox(QStringLiteral("O cheque transferência não pode ser impresso nestas posições.") + QStringLiteral("\r") +
-               QStringLiteral("As linhas do valor, do extenso, da cidade e da agência devem estar entre 1 e 21, "
-                              "e a cidade e a agência não podem ocupar a mesma posição."),
-           platform::vbExclamation, titulo);
+    MsgBox(
+        QStringLiteral("O cheque transferência não pode ser impresso nestas posições.") +
+            QStringLiteral("\r") +
+            QStringLiteral("As linhas do valor, do extenso, da cidade e da agência devem estar entre 1 e 21, "
+                           "e a cidade e a agência não podem ocupar a mesma posição."),
+        platform::vbExclamation, titulo);
     return false;
 }
 
@@ -163,7 +178,8 @@ bool BancTrans::GravaBancoTransfIni(int Operacao) {
         MsgBox(QStringLiteral("Problemas na inclusão do banco no arquivo KX41.INI"), platform::vbExclamation,
                kInclusao);
     else
-        MsgBox(QStringLiteral("Problemas na alteracao do arquivo KX41.INI"), platform::vbExclamation, kAlteracao);
+        MsgBox(QStringLiteral("Problemas na alteracao do arquivo KX41.INI"), platform::vbExclamation,
+               kAlteracao);
     return false;
 }
 
@@ -227,8 +243,8 @@ void BancTrans::Command3D1_Click(int index) {
 
 void BancTrans::Command3D2_Click() {
     if (!preparaPosicoes(banklayout::defaultTransferLayout(),
-                         {&PosL1, &PosL2, &PosL3, &PosL4, &PosL5, &PosL6, &PosL7, &PosC1, &PosC2, &PosC3, &PosC4,
-                          &PosC5, &PosC6, &PosC7}))
+                         {&PosL1, &PosL2, &PosL3, &PosL4, &PosL5, &PosL6, &PosL7, &PosC1, &PosC2, &PosC3,
+                          &PosC4, &PosC5, &PosC6, &PosC7}))
         return;
     platform::Forms::show<AjustaChequeTransferencia>();
 }

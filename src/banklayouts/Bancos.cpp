@@ -61,8 +61,18 @@ void Bancos::buildWindow() {
                 {"Cidade:", 3600, 1560, 1620, right},
                 {"Colunas", 5280, 1920, 1695, centre},
                 {"Dia/Mês/Ano:", 3600, 2160, 1620, right}},
-               {{1800, 1200}, {1800, 1680}, {1800, 2160}, {5280, 1200}, {5280, 1560}, {2400, 1200},
-                {2400, 1680}, {2400, 2160}, {5880, 1200}, {5880, 1560}, {5280, 2160}, {5880, 2160},
+               {{1800, 1200},
+                {1800, 1680},
+                {1800, 2160},
+                {5280, 1200},
+                {5280, 1560},
+                {2400, 1200},
+                {2400, 1680},
+                {2400, 2160},
+                {5880, 1200},
+                {5880, 1560},
+                {5280, 2160},
+                {5880, 2160},
                 {6480, 2160}});
 
     Command3D2 = platform::button(panel, QStringLiteral("Command3D2"), QStringLiteral("Ajuste Gráfico"), 2760,
@@ -77,12 +87,12 @@ void Bancos::buildWindow() {
                                          QString::fromUtf8(captions[i]), lefts[i], 120, 1215, 375);
         connect(Command3D1[i], &QPushButton::clicked, this, [this, i] { Command3D1_Click(i); });
     }
-    SSCommand1 =
-        platform::button(bar, QStringLiteral("SSCommand1"), QStringLiteral("Imprimir Lista"), 4080, 120, 1455, 375);
+    SSCommand1 = platform::button(bar, QStringLiteral("SSCommand1"), QStringLiteral("Imprimir Lista"), 4080,
+                                  120, 1455, 375);
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
 
-    Label2 = platform::label(panel, QStringLiteral("Label2"), QStringLiteral("Pesquisar por:"), 120, 3720, 1275,
-                             285);
+    Label2 = platform::label(panel, QStringLiteral("Label2"), QStringLiteral("Pesquisar por:"), 120, 3720,
+                             1275, 285);
     Text2 = platform::textBox(panel, QStringLiteral("Text2"), 1440, 3720, 5775, 285);
     connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
 
@@ -284,8 +294,8 @@ void Bancos::Command3D2_Click() {
 
 void Bancos::PreparaAjuste() {
     if (!preparaPosicoes(banklayout::defaultNormalLayout(),
-                         {&PosL1, &PosL2, &PosL3, &PosL4, &PosL5, &PosC1, &PosC2, &PosC3, &PosC4, &PosC5, &PosC6,
-                          &PosC7, &PosC8}))
+                         {&PosL1, &PosL2, &PosL3, &PosL4, &PosL5, &PosC1, &PosC2, &PosC3, &PosC4, &PosC5,
+                          &PosC6, &PosC7, &PosC8}))
         return;
     // An open adjustment is only brought forward; its markers keep their places.
     platform::Forms::show<Ajusta>();

@@ -111,8 +111,8 @@ const QList<MarkerRule>& normalRules() {
     // The Part's thresholds as the columns at which they act: the words lines narrow
     // from column 76 and widen back from 77, the payee from 112 both ways.
     static const QList<MarkerRule> rules = {
-        {1, 5, -1, 0, 0},        {4, 9, -1, 76, 77},      {6, 12, -1, 76, 77},     {8, 15, -1, 112, 112},
-        {10, 17, -1, 0, 0},      {0, 0, kCity, 0, 0},     {0, 0, kCity, 0, 0},     {0, 0, kCity, 0, 0},
+        {1, 5, -1, 0, 0},   {4, 9, -1, 76, 77},  {6, 12, -1, 76, 77}, {8, 15, -1, 112, 112},
+        {10, 17, -1, 0, 0}, {0, 0, kCity, 0, 0}, {0, 0, kCity, 0, 0}, {0, 0, kCity, 0, 0},
     };
     return rules;
 }
@@ -173,8 +173,9 @@ constexpr int kAgency = 5;
 
 const QList<MarkerRule>& transferRules() {
     static const QList<MarkerRule> rules = {
-        {1, 5, -1, 0, 0},   {4, 9, -1, 76, 77},          {6, 12, -1, 76, 77},  {11, 19, -1, 112, 112},
-        {0, 0, kTransferCity, 0, 0}, {11, 19, -1, 0, 0}, {0, 0, kAgency, 0, 0},
+        {1, 5, -1, 0, 0},       {4, 9, -1, 76, 77},          {6, 12, -1, 76, 77},
+        {11, 19, -1, 112, 112}, {0, 0, kTransferCity, 0, 0}, {11, 19, -1, 0, 0},
+        {0, 0, kAgency, 0, 0},
     };
     return rules;
 }

@@ -43,9 +43,9 @@ inline constexpr int kMinimumWidth = AjusteGrade::kColumnTwips;
 struct MarkerRule {
     int firstLine = 0; // the lines the arrow keys keep it within
     int lastLine = 0;
-    int follows = -1;    // the marker whose line it stands on, or -1
-    int narrowFrom = 0;  // a right move landing on this column or beyond narrows it; 0 never
-    int widenFrom = 0;   // a left move landing on this column or beyond widens it; 0 never
+    int follows = -1;   // the marker whose line it stands on, or -1
+    int narrowFrom = 0; // a right move landing on this column or beyond narrows it; 0 never
+    int widenFrom = 0;  // a left move landing on this column or beyond widens it; 0 never
 };
 
 struct Marker {

@@ -20,16 +20,16 @@ RegistroBancos::RegistroBancos(QWidget* parent, const QString& name, const QStri
 void RegistroBancos::buildBoxes(QWidget* panel, const QList<Caption>& captions,
                                 const QList<BoxPlace>& positionBoxes) {
     for (const Caption& c : captions)
-        platform::label(panel, QStringLiteral("Label1"), QString::fromUtf8(c.text), c.left, c.top, c.width, 285,
-                        c.align | Qt::AlignVCenter);
+        platform::label(panel, QStringLiteral("Label1"), QString::fromUtf8(c.text), c.left, c.top, c.width,
+                        285, c.align | Qt::AlignVCenter);
     Text1 << platform::textBox(panel, QStringLiteral("Text1_0"), 960, 120, 495, 285, 3)
           << platform::textBox(panel, QStringLiteral("Text1_1"), 960, 480, 6255, 285, 30);
     // Digits only: a minus sign would pass every check as "-00" and be refused by the
     // printer.
     static const QRegularExpression digits(QStringLiteral("[0-9]*"));
     for (int k = 0; k < positionBoxes.size(); ++k) {
-        QLineEdit* box = platform::textBox(panel, QStringLiteral("Text1_%1").arg(2 + k), positionBoxes[k].left,
-                                           positionBoxes[k].top, 495, 285, 3);
+        QLineEdit* box = platform::textBox(panel, QStringLiteral("Text1_%1").arg(2 + k),
+                                           positionBoxes[k].left, positionBoxes[k].top, 495, 285, 3);
         box->setValidator(new QRegularExpressionValidator(digits, box));
         Text1 << box;
     }

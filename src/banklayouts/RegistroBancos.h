@@ -54,7 +54,6 @@ protected:
     // position box at its place, lines first then columns.
     void buildBoxes(QWidget* panel, const QList<Caption>& captions, const QList<BoxPlace>& positionBoxes);
 
-
     // Normalises the position boxes for the adjustment, filling lines then columns
     // into the hand-over texts; false (nothing done) when the code or the name is empty.
     bool preparaPosicoes(const QStringList& defaults, const QList<QString*>& handOver);

@@ -27,8 +27,9 @@ TEST(LayoutBanco, BoxesLeftAreRewrittenWithThreeDigits) {
         const char* typed;
         const char* shown;
     } cases[] = {
-        {"7", "007"}, {"5", "005"}, {"12a", "012"}, {"abc", "000"}, {"120", "120"}, {"999", "999"},
-        {"0", "000"}, {"12.5", "013"}, {"-5", "-00"}, // a minus sign, cut to the box's three characters
+        {"7", "007"},   {"5", "005"}, {"12a", "012"},  {"abc", "000"}, {"120", "120"},
+        {"999", "999"}, {"0", "000"}, {"12.5", "013"}, {"-5", "-00"}, // a minus sign, cut to the box's three
+                                                                      // characters
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -39,23 +40,25 @@ TEST(LayoutBanco, BoxesLeftAreRewrittenWithThreeDigits) {
 TEST(LayoutBanco, PositionsPreparedForTheAdjustment) {
     const QStringList empty13(13, QString());
     EXPECT_EQ(preparedPositions(empty13, 2, defaultNormalLayout()),
-              QStringList({"001", "005", "007", "010", "013", "092", "017", "009", "011", "050", "031", "040", "065"}));
+              QStringList({"001", "005", "007", "010", "013", "092", "017", "009", "011", "050", "031", "040",
+                           "065"}));
 
     QStringList onlyC1 = empty13;
     onlyC1[5] = "92";
     EXPECT_EQ(preparedPositions(onlyC1, 2, defaultNormalLayout()),
-              QStringList({"004", "006", "008", "010", "012", "092", "016", "018", "020", "022", "024", "026", "028"}));
+              QStringList({"004", "006", "008", "010", "012", "092", "016", "018", "020", "022", "024", "026",
+                           "028"}));
 
     const QStringList empty14(14, QString());
     EXPECT_EQ(preparedPositions(empty14, 2, defaultTransferLayout()),
-              QStringList({"002", "005", "007", "012", "012", "015", "015", "091", "023", "008", "060", "093", "060",
-                           "093"}));
+              QStringList({"002", "005", "007", "012", "012", "015", "015", "091", "023", "008", "060", "093",
+                           "060", "093"}));
     QStringList transferC1 = empty14;
     transferC1[7] = "91";
     transferC1[0] = "000"; // zero counts as not set
     EXPECT_EQ(preparedPositions(transferC1, 2, defaultTransferLayout()),
-              QStringList({"004", "006", "008", "010", "012", "014", "016", "091", "020", "022", "024", "026", "028",
-                           "030"}));
+              QStringList({"004", "006", "008", "010", "012", "014", "016", "091", "020", "022", "024", "026",
+                           "028", "030"}));
 }
 
 TEST(LayoutBanco, FormatoValueKeepsTwoDigitsBelowOneHundredAndTwentyCharactersOfTheName) {
@@ -79,7 +82,8 @@ TEST(LayoutBanco, NormalMarkersOpenOnTheHandedPositions) {
     EXPECT_EQ(normalLayout(normalReadouts(m)), kDefaultNormal);
 
     // Outside the page, a marker stands at its edge.
-    const QList<Marker> out = normalMarkers({30, 5, 7, 10, 13, 200, 17, 9, 11, 110, 31, 40, 65}, kNormalWidths);
+    const QList<Marker> out =
+        normalMarkers({30, 5, 7, 10, 13, 200, 17, 9, 11, 110, 31, 40, 65}, kNormalWidths);
     EXPECT_EQ(out[Amount].pos, (GridPosition{120, 22}));
     EXPECT_EQ(out[Day].pos.column, 120);
     EXPECT_EQ(normalReadouts(out)[10], 121);
@@ -256,12 +260,10 @@ TEST(LayoutBanco, TransferOkTests) {
         {"city on the second words line", with({{line + TCity, 7}, {line + TDate, 7}}), false},
         {"date 14 columns right of the city", with({{column + TDate, 74}}), false},
         {"date 15 columns right of the city", with({{column + TDate, 75}}), true},
-        {"agency on the date's line, 7 columns right", with({{line + TAgency, 12}, {column + TAgency, 100},
-                                                             {column + TAccount, 120}}),
-         false},
-        {"agency on the date's line, 13 columns right", with({{line + TAgency, 12}, {column + TAgency, 106},
-                                                              {column + TAccount, 125}}),
-         true},
+        {"agency on the date's line, 7 columns right",
+         with({{line + TAgency, 12}, {column + TAgency, 100}, {column + TAccount, 120}}), false},
+        {"agency on the date's line, 13 columns right",
+         with({{line + TAgency, 12}, {column + TAgency, 106}, {column + TAccount, 125}}), true},
         {"agency on its own line", with({{column + TAgency, 100}, {column + TAccount, 120}}), true},
         {"account 18 columns right of the agency", with({{column + TAccount, 78}}), false},
         {"account 19 columns right of the agency", with({{column + TAccount, 79}}), true},

@@ -17,8 +17,8 @@ QStringList bank(const char* code, QStringList positions) {
     return QStringList{QString::fromLatin1(code), QStringLiteral("BANCO")} + positions;
 }
 
-const QStringList kGood = {"004", "006", "008", "010", "012", "090", "005", "005",
-                           "010", "050", "031", "034", "037"};
+const QStringList kGood = {"004", "006", "008", "010", "012", "090", "005",
+                           "005", "010", "050", "031", "034", "037"};
 
 QStringList changed(QStringList positions, int index, const char* value) {
     positions[index] = QString::fromLatin1(value);
@@ -54,17 +54,22 @@ TEST_F(PrinterRegisters, LayoutCheckTableShowsOneMessageForAnyNumberOfFailures) 
         int answer;
     } cases[] = {
         {"lines in order, date columns from the city", "001", kGood, 1},
-        {"the printer's factory layout", "001",
-         {"004", "006", "008", "010", "012", "090", "005", "005", "010", "040", "022", "028", "042"}, 1},
+        {"the printer's factory layout",
+         "001",
+         {"004", "006", "008", "010", "012", "090", "005", "005", "010", "040", "022", "028", "042"},
+         1},
         {"L1 above 5", "001", changed(kGood, L1, "006"), 0},
         {"L2 below 4 and not after L1", "001", changed(kGood, L2, "003"), 0},
         {"L1 equal to L2", "001", changed(changed(kGood, L1, "005"), L2, "005"), 0},
         {"L5 above 17", "001", changed(kGood, L5, "018"), 0},
         {"C1 above 118", "001", changed(kGood, C1, "119"), 0},
-        {"C5 118 passes", "001", changed(changed(changed(changed(kGood, C5, "100"), C6, "010"), C7, "014"), C8, "018"), 1},
+        {"C5 118 passes", "001",
+         changed(changed(changed(changed(kGood, C5, "100"), C6, "010"), C7, "014"), C8, "018"), 1},
         {"C5 + C6 above 114", "001", changed(changed(kGood, C5, "100"), C6, "015"), 0},
-        {"month before the day, as text", "001",
-         {"004", "006", "008", "010", "012", "090", "005", "005", "010", "030", "050", "031", "034"}, 0},
+        {"month before the day, as text",
+         "001",
+         {"004", "006", "008", "010", "012", "090", "005", "005", "010", "030", "050", "031", "034"},
+         0},
         {"code 995 skips every check", "995", QStringList(13, QString()), 1},
         {"code 999 skips every check", "999", changed(kGood, L1, "099"), 1},
         {"code 994 is checked", "994", changed(kGood, L1, "099"), 0},
@@ -172,7 +177,8 @@ TEST(PrinterRegistersFailures, PortOrDriverFailureIsAnAnswerOfItsOwn) {
         ON_CALL(driver, ExcluiFavorecido(_)).WillByDefault(Return(c.driverAnswer));
         EXPECT_CALL(driver, FechaPorta()).Times(1);
         qint16 op = c.op;
-        const QStringList boxesOf = c.op == kAtualizaBanco ? bank("001", kGood) : QStringList{"00012", "José"};
+        const QStringList boxesOf =
+            c.op == kAtualizaBanco ? bank("001", kGood) : QStringList{"00012", "José"};
         EXPECT_EQ(AtualizaImpressora(op, boxesOf), kAtualizaFalhaImpressora);
         kx4132::setDriver(nullptr);
     }
