@@ -150,20 +150,12 @@ bool AjusteBanco::eventFilter(QObject* watched, QEvent* event) {
     auto* marker = qobject_cast<QLineEdit*>(watched);
     const int index = marker ? int(Text1.indexOf(marker)) : -1;
     if (index < 0) return FormBase::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        Text1_KeyDown(index, key);
-        return AjusteGrade::isArrow(key) && !setasNoTexto();
+    const AjusteGrade::ItemEvent e = AjusteGrade::itemEvent(event);
+    if (e.kind == AjusteGrade::ItemEvent::Key) {
+        Text1_KeyDown(index, e.key);
+        return AjusteGrade::isArrow(e.key) && !setasNoTexto();
     }
-    case QEvent::FocusIn:
-        if (isFieldFocusChange(static_cast<QFocusEvent*>(event))) setHighlight(index, true);
-        break;
-    case QEvent::FocusOut:
-        if (isFieldFocusChange(static_cast<QFocusEvent*>(event))) setHighlight(index, false);
-        break;
-    default:
-        break;
-    }
+    if (e.kind != AjusteGrade::ItemEvent::Other)
+        setHighlight(index, e.kind == AjusteGrade::ItemEvent::FocusIn);
     return false;
 }

@@ -33,17 +33,13 @@ BancTrans::BancTrans(QWidget* parent)
     : RegistroBancos(parent, QStringLiteral("BancTrans"),
                      QStringLiteral("Cadastro de Bancos para Cheque Transferência")) {
     buildWindow();
-    setFixedClientSizeTwips(7335, 6390);
 }
 
 void BancTrans::buildWindow() {
-    QFrame* panel = platform::raisedPanel(this, QStringLiteral("Panel3D1"), 0, 0, 7335, 6390);
+    QFrame* panel = m_panel;
     const Qt::Alignment right = Qt::AlignRight;
     const Qt::Alignment centre = Qt::AlignHCenter;
-    buildBoxes(panel,
-               {{"Codigo:", 120, 120, 795, right},
-                {"Nome:", 300, 480, 615, right},
-                {"Linha / Coluna", 1680, 840, 1335, centre},
+    buildBoxes({{"Linha / Coluna", 1680, 840, 1335, centre},
                 {"Linha / Coluna", 5040, 840, 1560, centre},
                 {"Valor Numérico:", 120, 1200, 1635, right},
                 {"Valor Extenso 1:", 120, 1560, 1635, right},
@@ -83,14 +79,6 @@ void BancTrans::buildWindow() {
         connect(Command3D1[b.index], &QPushButton::clicked, this,
                 [this, i = b.index] { Command3D1_Click(i); });
     }
-
-    List1 = new QListWidget(panel);
-    List1->setObjectName(QStringLiteral("List1"));
-    platform::placeTwips(List1, 120, 4080, 7095, 2175);
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (temLinhaSelecionada()) List1_Click();
-    });
-    connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
 
     QList<QWidget*> chain;
     for (QLineEdit* box : Text1)
@@ -151,13 +139,6 @@ void BancTrans::CarregaBancoTransfIni(const QString& codigo) {
         Text1[2 + k]->setText(platform::formatInteger(layout->pos[k], QStringLiteral("000")));
 }
 
-void BancTrans::List1_Click() {
-    const QList<QListWidgetItem*> selected = List1->selectedItems();
-    if (selected.isEmpty()) return;
-    HabilitaBotoes(true, true, true, true);
-    CarregaBancoTransfIni(selected.first()->text().left(3));
-}
-
 bool BancTrans::layoutImprimivel(const QString& titulo) {
     const std::optional<LayoutTransf> layout =
         LeLayoutChequeTransf(MontaLayoutChequeTransf(posicoes(), nome()));
@@ -202,11 +183,7 @@ void BancTrans::Command3D1_Click(int index) {
     // "&Incluir" on a shown bank starts a new one; the list lets go of its line so that
     // the next "&Incluir" stores what is typed.
     if (index == 0 && Command3D1[1]->isEnabled()) {
-        HabilitaBotoes(true, false, false, true);
-        LimpaCampos();
-        List1->clearSelection();
-        List1->setCurrentRow(-1);
-        Text1[0]->setFocus();
+        iniciaNovoBanco();
         return;
     }
     if (index == 3) {

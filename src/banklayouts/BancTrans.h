@@ -11,7 +11,7 @@ class BancTrans : public RegistroBancos {
 public:
     explicit BancTrans(QWidget* parent = nullptr);
 
-    void LimpaCampos();
+    void LimpaCampos() override;
     // 1 when no box is empty, else 0 after the message of the first empty one.
     int VerificaCamposVazios();
     // 1 when [ChequeTransf] holds the code, an empty value included.
@@ -23,12 +23,12 @@ public:
 
 protected:
     void Form_Load() override;
+    void mostraBancoDaLista(const QString& codigo) override { CarregaBancoTransfIni(codigo); }
 
 private:
     void buildWindow();
     void Command3D1_Click(int index);
     void Command3D2_Click();
-    void List1_Click();
     // Writes the layout under the code; false (after its message) when the write failed.
     bool GravaBancoTransfIni(int Operacao);
     void AcrescentaListaCheqTransf();

@@ -42,17 +42,13 @@ bool storeEdit(platform::RecordSet& rs) {
 Bancos::Bancos(QWidget* parent)
     : RegistroBancos(parent, QStringLiteral("Bancos"), QStringLiteral("Cadastro de Bancos")) {
     buildWindow();
-    setFixedClientSizeTwips(7335, 6390);
 }
 
 void Bancos::buildWindow() {
-    QFrame* panel = platform::raisedPanel(this, QStringLiteral("Panel3D1"), 0, 0, 7335, 6390);
+    QFrame* panel = m_panel;
     const Qt::Alignment right = Qt::AlignRight;
     const Qt::Alignment centre = Qt::AlignHCenter;
-    buildBoxes(panel,
-               {{"Codigo:", 120, 120, 795, right},
-                {"Nome:", 300, 480, 615, right},
-                {"Linha / Coluna", 1680, 840, 1335, centre},
+    buildBoxes({{"Linha / Coluna", 1680, 840, 1335, centre},
                 {"Linha / Coluna", 5160, 840, 1335, centre},
                 {"Valor Numérico:", 120, 1200, 1635, right},
                 {"Valor Extenso 1:", 120, 1680, 1635, right},
@@ -95,14 +91,6 @@ void Bancos::buildWindow() {
                              1275, 285);
     Text2 = platform::textBox(panel, QStringLiteral("Text2"), 1440, 3720, 5775, 285);
     connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
-
-    List1 = new QListWidget(panel);
-    List1->setObjectName(QStringLiteral("List1"));
-    platform::placeTwips(List1, 120, 4080, 7095, 2175);
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (temLinhaSelecionada()) List1_Click();
-    });
-    connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
 
     QList<QWidget*> chain;
     for (QLineEdit* box : Text1)
@@ -152,13 +140,6 @@ int Bancos::CampoVazio() const {
 void Bancos::Text2_Change() {
     FiltraTabela(Text2->text(), kBancos);
     CarregaLista(kBancos);
-}
-
-void Bancos::List1_Click() {
-    const QList<QListWidgetItem*> selected = List1->selectedItems();
-    if (selected.isEmpty()) return;
-    HabilitaBotoes(true, true, true, true);
-    MostraBanco(selected.first()->text().left(3));
 }
 
 void Bancos::MostraBanco(const QString& codigo) {
@@ -245,9 +226,7 @@ void Bancos::Command3D1_Click(int index) {
     }
     // "&Incluir" on a shown bank starts a new one.
     if (index == 0 && Command3D1[1]->isEnabled()) {
-        HabilitaBotoes(true, false, false, true);
-        LimpaCampos();
-        Text1[0]->setFocus();
+        iniciaNovoBanco();
         return;
     }
     int erro = 0;

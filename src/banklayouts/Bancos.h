@@ -20,12 +20,13 @@ public:
     // Copies the stored bank's fields into the boxes; a code no longer stored empties them.
     void MostraBanco(const QString& codigo);
     // Empties the fifteen boxes, then the search box, which lists every bank again.
-    void LimpaCampos();
+    void LimpaCampos() override;
     // 1 when any of the fifteen boxes is empty.
     int CampoVazio() const;
 
 protected:
     void Form_Load() override;
+    void mostraBancoDaLista(const QString& codigo) override { MostraBanco(codigo); }
     void Form_Unload(bool& cancel) override;
 
 private:
@@ -34,7 +35,6 @@ private:
     void Command3D2_Click();
     void SSCommand1_Click();
     void Text2_Change();
-    void List1_Click();
     // Checks the boxes (for a removal only the code) and the code against the table;
     // sets Erro to 1 after showing the first problem.
     void ValidaCampos(int Modo, int& Erro, bool somenteCodigo = false);

@@ -15,10 +15,16 @@ RegistroBancos::RegistroBancos(QWidget* parent, const QString& name, const QStri
     setObjectName(name);
     setWindowTitle(title);
     setFont(platform::windowFont(8.25, true));
+    m_panel = platform::raisedPanel(this, QStringLiteral("Panel3D1"), 0, 0, 7335, 6390);
+    setFixedClientSizeTwips(7335, 6390);
 }
 
-void RegistroBancos::buildBoxes(QWidget* panel, const QList<Caption>& captions,
-                                const QList<BoxPlace>& positionBoxes) {
+void RegistroBancos::buildBoxes(const QList<Caption>& captions, const QList<BoxPlace>& positionBoxes) {
+    QFrame* panel = m_panel;
+    platform::label(panel, QStringLiteral("Label1"), QStringLiteral("Codigo:"), 120, 120, 795, 285,
+                    Qt::AlignRight | Qt::AlignVCenter);
+    platform::label(panel, QStringLiteral("Label1"), QStringLiteral("Nome:"), 300, 480, 615, 285,
+                    Qt::AlignRight | Qt::AlignVCenter);
     for (const Caption& c : captions)
         platform::label(panel, QStringLiteral("Label1"), QString::fromUtf8(c.text), c.left, c.top, c.width,
                         285, c.align | Qt::AlignVCenter);
@@ -35,6 +41,29 @@ void RegistroBancos::buildBoxes(QWidget* panel, const QList<Caption>& captions,
     }
     for (QLineEdit* box : Text1)
         box->installEventFilter(this);
+
+    List1 = new QListWidget(panel);
+    List1->setObjectName(QStringLiteral("List1"));
+    platform::placeTwips(List1, 120, 4080, 7095, 2175);
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (temLinhaSelecionada()) List1_Click();
+    });
+    connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+}
+
+void RegistroBancos::List1_Click() {
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    if (selected.isEmpty()) return;
+    HabilitaBotoes(true, true, true, true);
+    mostraBancoDaLista(selected.first()->text().left(3));
+}
+
+void RegistroBancos::iniciaNovoBanco() {
+    HabilitaBotoes(true, false, false, true);
+    LimpaCampos();
+    List1->clearSelection();
+    List1->setCurrentRow(-1);
+    Text1[0]->setFocus();
 }
 
 void RegistroBancos::HabilitaBotoes(bool incluir, bool alterar, bool excluir, bool fechar) {

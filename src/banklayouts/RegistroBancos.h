@@ -35,6 +35,8 @@ public:
     QStringList posicoes() const;
     // Whether a line of the list is chosen.
     bool temLinhaSelecionada() const;
+    // Empties the boxes.
+    virtual void LimpaCampos() = 0;
     // Writes the position boxes, lines then columns, as an adjustment's OK does.
     void setPositions(const QStringList& positions);
 
@@ -48,11 +50,18 @@ protected:
         int left, top;
     };
 
+    // The window with the panel that fills it.
     RegistroBancos(QWidget* parent, const QString& name, const QString& title);
 
-    // Captions, the code and name boxes and the position boxes on the panel, each
-    // position box at its place, lines first then columns.
-    void buildBoxes(QWidget* panel, const QList<Caption>& captions, const QList<BoxPlace>& positionBoxes);
+    // The code and name boxes with their captions, the other captions, the position
+    // boxes at their places (lines first, then columns) and the list of banks.
+    void buildBoxes(const QList<Caption>& captions, const QList<BoxPlace>& positionBoxes);
+    // The bank of a chosen list line shown in the boxes.
+    virtual void mostraBancoDaLista(const QString& codigo) = 0;
+    // "&Incluir" on a shown bank: the boxes emptied for a new one and no line chosen.
+    void iniciaNovoBanco();
+
+    QFrame* m_panel = nullptr;
 
     // Normalises the position boxes for the adjustment, filling lines then columns
     // into the hand-over texts; false (nothing done) when the code or the name is empty.
@@ -61,6 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void List1_Click();
     void Text1_KeyPress(int index);
     void Text1_LostFocus(int index);
 };

@@ -1,6 +1,10 @@
 #include "foundation/AjusteGrade.h"
 
+#include "platform/FormBase.h"
 #include "platform/Text.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
 
 #include <Qt>
 #include <algorithm>
@@ -52,4 +56,17 @@ QPoint AjusteGrade::movedEdges(QPoint leftTop, int key) const {
     const GridPosition from{columnAt(leftTop.x()), lineAt(leftTop.y())};
     const GridPosition to = moved(from, key);
     return leftTop + QPoint((to.column - from.column) * kColumnTwips, (to.line - from.line) * kLineTwips);
+}
+
+AjusteGrade::ItemEvent AjusteGrade::itemEvent(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return {ItemEvent::Key, static_cast<const QKeyEvent*>(event)->key()};
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (!platform::FormBase::isFieldFocusChange(static_cast<const QFocusEvent*>(event))) return {};
+        return {event->type() == QEvent::FocusIn ? ItemEvent::FocusIn : ItemEvent::FocusOut};
+    default:
+        return {};
+    }
 }

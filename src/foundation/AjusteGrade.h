@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QEvent;
+
 struct GridPosition {
     int column = 1;
     int line = 1;
@@ -48,6 +50,14 @@ public:
     QPoint movedEdges(QPoint leftTop, int key) const;
 
     static bool isArrow(int key);
+
+    // What an event on an item of the page means to the window: a key pressed, or the
+    // operator (not a change of active window) moving the focus onto or off the item.
+    struct ItemEvent {
+        enum Kind { Other, Key, FocusIn, FocusOut } kind = Other;
+        int key = 0;
+    };
+    static ItemEvent itemEvent(const QEvent* event);
 
 private:
     int m_columns;
