@@ -4,9 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/Text.h"
 
-#include <QFocusEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

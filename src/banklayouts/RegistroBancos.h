@@ -1,7 +1,7 @@
 #pragma once
 // What the two bank registers (normal and transfer checks) share: the code, name and
-// position boxes with their typing, Enter and leaving rules, the buttons' states, and
-// handing the positions to a graphic adjustment.
+// position boxes with their typing, Enter and leaving rules, the list of banks, the
+// buttons' states, and handing the positions to a graphic adjustment.
 #include "platform/FormBase.h"
 
 #include <QList>
@@ -61,13 +61,13 @@ protected:
     // "&Incluir" on a shown bank: the boxes emptied for a new one and no line chosen.
     void iniciaNovoBanco();
 
-    QFrame* m_panel = nullptr;
-
     // Normalises the position boxes for the adjustment, filling lines then columns
     // into the hand-over texts; false (nothing done) when the code or the name is empty.
     bool preparaPosicoes(const QStringList& defaults, const QList<QString*>& handOver);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QFrame* m_panel = nullptr;
 
 private:
     void List1_Click();

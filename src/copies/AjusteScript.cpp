@@ -7,9 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
-#include <QFocusEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
