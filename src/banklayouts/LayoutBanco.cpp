@@ -108,7 +108,7 @@ bool isDate(int index) {
 } // namespace
 
 const QList<MarkerRule>& normalRules() {
-    // The Part's thresholds as the columns at which they act: the words lines narrow
+    // Thresholds as the columns at which they act: the words lines narrow
     // from column 76 and widen back from 77, the payee from 112 both ways.
     static const QList<MarkerRule> rules = {
         {1, 5, -1, 0, 0},   {4, 9, -1, 76, 77},  {6, 12, -1, 76, 77}, {8, 15, -1, 112, 112},
