@@ -334,8 +334,12 @@ TEST_F(BancosTest, ListingHandsOverTheWholeTableOrSaysThereIsNothing) {
     // A search narrows the register's list, not the listing.
     QTest::keyClicks(w->Text2, "2");
     settle();
+    int tipoWhileOpen = -1;
+    platform::FormBase::setModalHook([&](platform::FormBase&) { tipoWhileOpen = TipoBanco; });
     press(w->SSCommand1);
+    platform::FormBase::setModalHook({});
     EXPECT_TRUE(m_boxes.shown().isEmpty());
+    EXPECT_EQ(tipoWhileOpen, 1);
     EXPECT_EQ(TabelaLista, "Bancos");
     EXPECT_EQ(QtdRegistros, 2);
     EXPECT_EQ(RsLista.RecordCount(), 2);
