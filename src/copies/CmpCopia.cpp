@@ -14,7 +14,6 @@
 #include "platform/PrinterJob.h"
 #include "platform/Text.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -159,16 +158,15 @@ CmpCopia::CmpCopia(QWidget* parent) : platform::FormBase(parent) {
     bold.setBold(true);
     label1->setFont(bold);
 
-    auto* destinations = new QButtonGroup(this);
     const QString options[] = {QStringLiteral("Arquivo:"), QStringLiteral("KX41"),
                                QStringLiteral("Impressora do Win")};
     const int optionWidths[] = {1005, 2295, 2295};
     for (int i = 0; i < 3; ++i) {
         QRadioButton* option = platform::optionButton(this, QStringLiteral("OpEnvio%1").arg(i), options[i],
                                                       7560, 540 + i * 300, optionWidths[i], 255);
-        destinations->addButton(option, i);
         m_opEnvio[i] = option;
     }
+    platform::optionGroup(this, {m_opEnvio[0], m_opEnvio[1], m_opEnvio[2]});
     m_nomeArq = platform::label(this, QStringLiteral("NomeArq"), QString(), 8580, 540, 1290, 255);
 
     m_checkImpInv = platform::checkBox(this, QStringLiteral("CheckImpInv"), QStringLiteral("Usar impressão"),

@@ -218,6 +218,7 @@ void Main::buildWindow() {
         m_options[n] = platform::optionButton(m_frame1, QStringLiteral("Option%1").arg(n + 1), captions[n],
                                               240 + n * 2100, 285, 1950, 270);
     }
+    platform::optionGroup(m_frame1, {m_options[0], m_options[1], m_options[2]});
     connect(m_options[0], &QRadioButton::clicked, this, &Main::Option1_Click);
     connect(m_options[1], &QRadioButton::clicked, this, &Main::Option2_Click);
     connect(m_options[2], &QRadioButton::clicked, this, &Main::Option3_Click);

@@ -3,6 +3,7 @@
 #include "platform/PrinterJob.h"
 #include "platform/Twips.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -85,6 +86,14 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 QRadioButton* optionButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                            int width, int height) {
     return placed(new QRadioButton(caption, parent), name, left, top, width, height);
+}
+
+QButtonGroup* optionGroup(QWidget* owner, const QList<QRadioButton*>& options) {
+    auto* group = new QButtonGroup(owner);
+    group->setExclusive(true);
+    for (qsizetype i = 0; i < options.size(); ++i)
+        group->addButton(options[i], int(i));
+    return group;
 }
 
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, int left, int top,

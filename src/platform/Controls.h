@@ -7,6 +7,7 @@
 #include <QString>
 #include <Qt>
 
+class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -42,6 +43,11 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 QRadioButton* optionButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                            int width, int height);
+
+// Makes the option buttons one exclusive set of their own, numbered 0, 1, ... in the
+// order given. Without it Qt makes one set of every option button under a parent and its
+// children, so two sets on one window would untick each other.
+QButtonGroup* optionGroup(QWidget* owner, const QList<QRadioButton*>& options);
 
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                     int width, int height);
