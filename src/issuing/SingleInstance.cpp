@@ -240,7 +240,8 @@ void InstanceServer::readFrom(QLocalSocket* socket) {
         QString text;
         in >> item >> text;
         valid = in.status() == QDataStream::Ok;
-        if (valid && isFrontItem(item)) pairs.append({item, text});
+        // Nothing typed could hold a control character, so nothing handed over does.
+        if (valid && isFrontItem(item)) pairs.append({item, withoutControlCharacters(text)});
     }
     if (!valid || !in.atEnd()) {
         socket->abort();

@@ -320,6 +320,12 @@ TEST_F(UntrustedPeer, UnknownItemsAreIgnored) {
     EXPECT_EQ(m_recorder.events, (QStringList{"Text1(1)=7", "Text1(6)=9", "activate"}));
 }
 
+TEST_F(UntrustedPeer, ControlCharactersNeverReachTheFields) {
+    EXPECT_TRUE(send(frame(request({{"Text1(2)", QStringLiteral("Joao\r\nSilva\x1b@X\0cut\x7f")},
+                                    {"Text1(3)", QStringLiteral("\tCuritiba\t")}}))));
+    EXPECT_EQ(m_recorder.events, (QStringList{"Text1(2)=JoaoSilva@Xcut", "Text1(3)=Curitiba", "activate"}));
+}
+
 TEST_F(UntrustedPeer, RequestArrivingInPiecesIsPutTogether) {
     EXPECT_TRUE(send(frame(request({{"Text1(2)", "Maria"}})), 3));
     EXPECT_EQ(m_recorder.events, (QStringList{"Text1(2)=Maria", "activate"}));
