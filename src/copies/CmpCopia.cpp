@@ -197,7 +197,14 @@ CmpCopia::CmpCopia(QWidget* parent) : platform::FormBase(parent) {
     setFixedClientSizeTwips(9975, 5415);
 }
 
-CmpCopia::~CmpCopia() = default;
+CmpCopia::~CmpCopia() {
+    releaseMainWindow();
+}
+
+void CmpCopia::releaseMainWindow() {
+    if (m_mainHeld) m_mainHeld->releaseHandOvers();
+    m_mainHeld = nullptr;
+}
 
 QPlainTextEdit* CmpCopia::CopiaTxt() const {
     return m_copiaTxt;
@@ -223,6 +230,11 @@ void CmpCopia::setCopyText(const QString& text) {
 // ---- Opening and closing -------------------------------------------------------------
 
 void CmpCopia::Form_Load() {
+    // The copy is of the check that was checked: values handed over wait until it closes.
+    if (Main* main = platform::Forms::find<Main>()) {
+        main->holdHandOvers();
+        m_mainHeld = main;
+    }
     if (RsScript.open(BancoDados(), QStringLiteral("Script"), QStringLiteral("ORDER BY rowid")) &&
         RsScript.RecordCount() > 0) {
         m_codScript = platform::left(LeGravaIni(kOpcoes, QStringLiteral("Script"), QString()), 3);
@@ -248,6 +260,7 @@ void CmpCopia::Form_Unload(bool& cancel) {
     if (m_impInvertida != m_iniImpInv)
         LeGravaIni(kOpcoes, QStringLiteral("UsarImpInv"), QString::number(m_impInvertida));
     m_carregado = 0;
+    releaseMainWindow();
 }
 
 int CmpCopia::selectedDestination() const {

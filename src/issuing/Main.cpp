@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -423,15 +424,27 @@ bool Main::VerificaInstancia() {
     const QString kept = windowTitle();
     const QString name = s_instanceName.value_or(kept);
     setWindowTitle(QStringLiteral("KX-41 is waiting"));
-    if (instance::handOver(name, m_params) != instance::HandOver::NoOtherInstance) return false;
+    const instance::HandOver handed = instance::handOver(name, m_params);
+    if (handed == instance::HandOver::HandedOver) return false;
     setWindowTitle(kept);
+    auto alreadyRunning = [] {
+        MsgBox(QStringLiteral("O programa já está em execução."), platform::vbExclamation, kTitleMain);
+        return false;
+    };
+    // The lock decides even when no socket could be made or reached.
+    const instance::FolderLock lock = instance::lockApplicationFolder(platform::applicationFolder());
+    if (lock == instance::FolderLock::HeldByAnother) return alreadyRunning();
     m_server = new instance::InstanceServer(this);
     connect(m_server, &instance::InstanceServer::poke, this, &Main::receivePoke);
     connect(m_server, &instance::InstanceServer::activate, this, [this] {
         if (isMaximized()) showNormal();
         bringToFront();
     });
-    m_server->listen(name);
+    // An instance that took no hand-over and keeps its socket still runs elsewhere.
+    if (!m_server->listen(name) && handed == instance::HandOver::Failed) {
+        instance::releaseApplicationFolder();
+        return alreadyRunning();
+    }
     return true;
 }
 
@@ -546,6 +559,10 @@ void Main::AplicaParametros() {
 }
 
 void Main::receivePoke(const QString& item, const QString& text) {
+    m_handOvers.receive(item, text);
+}
+
+void Main::applyPoke(const QString& item, const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^Text1\\((\\d+)\\)$"));
     const auto match = pattern.match(item);
     if (!match.hasMatch()) return;
@@ -590,6 +607,9 @@ void Main::Opcoes_Click(int index) {
         m_refusedFor = nullptr;
         return;
     }
+    // The check goes on with the values checked, whatever another instance hands over.
+    holdHandOvers();
+    const auto release = qScopeGuard([this] { releaseHandOvers(); });
     switch (index) {
     case 0:
         if (ValidaCheque() != 1) return;
@@ -657,6 +677,12 @@ int Main::ValidaCheque() {
         return refuse(amount, QStringLiteral("Valor inválido"));
     if (city->text().isEmpty()) return refuse(city, QStringLiteral("A cidade não pode ser vazia"));
     if (date->text().isEmpty()) return refuse(date, QStringLiteral("A data não pode ser vazia"));
+    // A date that never left its field (the command line, a hand-over) is laid out as
+    // leaving it would have done: the printer and every reader of the log expect dd/mm/yy.
+    const auto laidOut =
+        frontfields::formatDate(date->text(), platform::today().toString(QStringLiteral("ddMMyy")));
+    if (!laidOut) return refuse(date, QString());
+    if (*laidOut != date->text()) date->setText(*laidOut);
 
     QString ddmmyy = date->text();
     if (ddmmyy.size() > 6 && ddmmyy.at(5) == u'/')

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -786,23 +787,33 @@ TEST_F(MainTest, OnlyOneInstanceRuns) {
     Main::setSingleInstanceCheck(true);
     const QString name = QStringLiteral("MainTest-%1").arg(QCoreApplication::applicationPid());
     Main::setInstanceName(name);
-    {
-        // A running instance that never answers: the hand-over fails, and this one
-        // still ends, having read, written and sent nothing.
-        instance::InstanceServer running;
-        ASSERT_TRUE(running.listen(name));
+    // Another instance this one cannot hand over to: one that never answers and keeps
+    // its socket, or one on the same folder whose socket could not be made. This one
+    // says so and ends, having read, written and sent nothing else.
+    for (bool socket : {true, false}) {
+        SCOPED_TRACE(socket ? "socket that never answers" : "folder held without a socket");
+        std::optional<instance::InstanceServer> running;
+        QLockFile holder(path("KX41.lock"));
+        if (socket) {
+            running.emplace();
+            ASSERT_TRUE(running->listen(name));
+        } else {
+            ASSERT_TRUE(holder.tryLock(0));
+        }
         Main::setProcessArguments(QStringList{"/V99"});
         StrictMock<MockDriver> printer;
         kx4132::setDriver(&printer);
         EXPECT_EQ(platform::Forms::load<Main>(), nullptr);
         EXPECT_FALSE(isLoaded<Main>());
         EXPECT_FALSE(QFile::exists(path("KX41.ini")));
-        EXPECT_TRUE(m_boxes.shown().isEmpty());
+        EXPECT_EQ(m_boxes.texts(), QStringList{"O programa já está em execução."});
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
         kx4132::setDriver(&m_printer);
         closeAllWindows();
+        m_boxes.clear();
     }
+    EXPECT_FALSE(QFile::exists(path("KX41.lock"))) << "an instance that ended keeps no lock";
 
     // The instance that stays takes a second one's values and comes forward.
     Main::setProcessArguments(QStringList());
@@ -820,5 +831,6 @@ TEST_F(MainTest, OnlyOneInstanceRuns) {
     EXPECT_EQ(main->Text1(1)->text(), "99");
     EXPECT_EQ(main->Text1(0)->text(), "123");
     EXPECT_FALSE(main->isMinimized());
+    EXPECT_TRUE(QFile::exists(path("KX41.lock"))) << "the running instance holds its folder";
 }
 #endif
