@@ -117,6 +117,16 @@ TEST_F(ProfileIni, WritesTouchOnlyTheKeysLine) {
     }
 }
 
+// A hand-edited file whose last line is the section's last key, with no line end: the
+// new key gets a line of its own instead of being glued onto that key.
+TEST_F(ProfileIni, NewKeyAfterALastLineWithoutLineEnd) {
+    write("[Sistema]\r\nport=COM1");
+    ASSERT_TRUE(writeProfileString(path(), "Sistema", "m_pl", "Reais"));
+    EXPECT_EQ(read(), "[Sistema]\r\nport=COM1\r\nm_pl=Reais\r\n");
+    EXPECT_EQ(get("Sistema", "port"), "COM1");
+    EXPECT_EQ(get("Sistema", "m_pl"), "Reais");
+}
+
 TEST_F(ProfileIni, NewKeyInASectionWithoutKeysGoesRightUnderItsHeader) {
     write("[FrenteInfo]\r\n; nothing yet\r\n[Verso]\r\nLinha01=x\r\n");
     ASSERT_TRUE(writeProfileString(path(), "FrenteInfo", "Valor", "10,00"));
