@@ -153,7 +153,8 @@ void CmpExtra::BtnCmd_Click(int index) {
     }
     const int n = CampoSelecionado();
     m_linha[n] = keptNumber(linha);
-    LeGravaIni(kSecao, extraFieldKey(n, QStringLiteral("Lin")), linha);
+    const bool lineKept = LeGravaIni(kSecao, extraFieldKey(n, QStringLiteral("Lin")), linha) == u"1";
     m_coluna[n] = keptNumber(coluna);
-    LeGravaIni(kSecao, extraFieldKey(n, QStringLiteral("Col")), coluna);
+    const bool columnKept = LeGravaIni(kSecao, extraFieldKey(n, QStringLiteral("Col")), coluna) == u"1";
+    if (!lineKept || !columnKept) AvisaIniNaoGravado();
 }

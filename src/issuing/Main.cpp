@@ -484,6 +484,7 @@ void Main::CarregaConfiguracao() {
 
     const double formato = platform::leadingNumber(
         LeGravaIni(QStringLiteral("Opcoes"), QStringLiteral("ConfiguraData"), QString()));
+    m_startingUp = true;
     if (formato == 4) {
         m_options[2]->setChecked(true);
         Option3_Click();
@@ -494,6 +495,7 @@ void Main::CarregaConfiguracao() {
         m_options[0]->setChecked(true);
         Option1_Click();
     }
+    m_startingUp = false;
 
     BancoAusente = 0;
     SobreInicial = 1;
@@ -836,7 +838,12 @@ void Main::sendDateFormat(char digit) {
     const char command[] = {27, char(0xAF), 'D', digit, 13};
     kx.ComandoTX(QByteArray(command, 5), 5);
     kx.FechaPorta();
-    LeGravaIni(QStringLiteral("Opcoes"), QStringLiteral("ConfiguraData"), QString(QChar::fromLatin1(digit)));
+    const QString stored = QString(QChar::fromLatin1(digit));
+    // At start-up the stored choice is only sent again: nothing new to keep.
+    if (m_startingUp)
+        LeGravaIni(QStringLiteral("Opcoes"), QStringLiteral("ConfiguraData"), stored);
+    else
+        GravaIniAvisando(QStringLiteral("Opcoes"), QStringLiteral("ConfiguraData"), stored);
 }
 
 // ---- Field events ----------------------------------------------------------------

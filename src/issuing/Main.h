@@ -181,6 +181,7 @@ private:
     QPointer<QWidget> m_refusedFor;
     int m_focusDepth = 0;
     bool m_handedOver = false;
+    bool m_startingUp = false;
 
     static inline bool s_singleInstanceCheck = true;
     static inline std::optional<QString> s_instanceName;

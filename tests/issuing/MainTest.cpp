@@ -630,6 +630,33 @@ TEST_F(MainTest, F4RemembersAndF8Clears) {
     EXPECT_EQ(LeGravaIni("Verso", "Linha02", ""), "Nominal");
 }
 
+// A settings file that cannot be written: what the operator asked to keep (F4, the date
+// format) is told as lost; sending the stored format again at start-up tells nothing.
+TEST_F(MainTest, SettingsThatCannotBeKeptAreTold) {
+    writeIni("[Sistema]\r\nInRel=1\r\nport=COM2\r\n[Opcoes]\r\nConfiguraData=2\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path("KX41.ini"), QFile::ReadOwner | QFile::ReadGroup));
+    const QByteArray before = ini();
+    Main* main = loadMain();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+    const QString lost = QStringLiteral(
+        "Não foi possível gravar no arquivo de configuração KX41.ini. A alteração não foi guardada.");
+
+    main->Text1(2)->setText("Fulano");
+    focus(main->Text1(2));
+    press(main->Text1(2), Qt::Key_F4);
+    main->Text2(0)->setText("Cruzado");
+    focus(main->Text2(0));
+    press(main->Text2(0), Qt::Key_F4);
+    QTest::mouseClick(main->Option(3), Qt::LeftButton, {}, QPoint(6, main->Option(3)->height() / 2));
+    EXPECT_EQ(m_boxes.texts(), QStringList(3, lost));
+    for (const auto& box : m_boxes.shown()) {
+        EXPECT_EQ(box.style, 48);
+        EXPECT_EQ(box.title, "Erro");
+    }
+    EXPECT_EQ(ini(), before);
+}
+
 TEST_F(MainTest, SearchPickIsTakenWhenTheFieldGetsTheFocus) {
     Main* main = loadMain();
     ASSERT_TRUE(main);
