@@ -206,6 +206,8 @@ void Main::buildWindow() {
     text1(4, 4680, 990, 1035, 0);
     lbl(front, 17, QStringLiteral("ddmmaa"), 5775, 990, 840);
     lbl(front, 19, QStringLiteral("Nº Cheque:"), 120, 1410, 960);
+    for (int i : {0, 3, 19})
+        platform::keepCaptionClear(m_label1[i]);
     text1(6, 1080, 1410, 1800, 12);
     m_checkBox = platform::checkBox(front, QStringLiteral("CheckBox"), QStringLiteral("Incluir no relatório"),
                                     4125, 1410, 2490, 300);

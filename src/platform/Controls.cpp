@@ -5,11 +5,13 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace platform {
 
@@ -55,6 +57,17 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, int 
     auto* l = placed(new QLabel(caption, parent), name, left, top, width, height);
     l->setAlignment(align);
     return l;
+}
+
+void keepCaptionClear(QLabel* caption, int gapPixels) {
+    const QString text = caption->text();
+    const qreal room = caption->contentsRect().width() - caption->margin() * 2 - gapPixels;
+    const qreal wide = QFontMetricsF(caption->font()).horizontalAdvance(text);
+    if (text.size() < 2 || wide <= room) return;
+    QFont font = caption->font();
+    // Spacing is added after every letter, the last one included.
+    font.setLetterSpacing(QFont::AbsoluteSpacing, std::max<qreal>(-1.0, (room - wide) / text.size()));
+    caption->setFont(font);
 }
 
 QLabel* readOnlyBox(QWidget* parent, const QString& name, int left, int top, int width, int height) {

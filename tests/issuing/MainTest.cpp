@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -261,6 +263,23 @@ TEST_F(MainTest, LogosAlternateWhenNamedExactly) {
     }
 }
 
+// Each logo fills the picture box and keeps its drawing off the edges: nothing, the word
+// mark included, is cut.
+TEST(Logos, FitThePictureBoxWithAMarginAllRound) {
+    for (const char* name : {"KX31A.bmp", "nvlg01.bmp"}) {
+        SCOPED_TRACE(name);
+        const QImage logo(QStringLiteral(KX41_SOURCE_DIR "/resources/") + name);
+        ASSERT_FALSE(logo.isNull());
+        EXPECT_EQ(logo.size(), QSize(140, 90)) << "2100 by 1350 twips";
+        const QRgb background = logo.pixel(0, 0);
+        for (int y = 0; y < logo.height(); ++y)
+            for (int x = 0; x < logo.width(); ++x) {
+                const bool edge = x < 3 || y < 3 || x >= logo.width() - 3 || y >= logo.height() - 3;
+                if (edge && logo.pixel(x, y) != background) FAIL() << "drawn at " << x << "," << y;
+            }
+    }
+}
+
 // ---- Shutdown -------------------------------------------------------------------
 
 TEST_F(MainTest, ClosingTheWindowStoresTheLoggingBox) {
@@ -324,6 +343,15 @@ TEST_F(MainTest, WindowLayoutAndControls) {
     EXPECT_EQ(main->CheckBox()->text(), "Incluir no relatório");
     EXPECT_EQ(main->Option(1)->text(), "1 Digito 199_");
     EXPECT_EQ(main->Option(3)->text(), "4 Digitos ____");
+    // The captions left of their boxes end a few pixels clear of them, in any font.
+    for (int i : {0, 3, 19}) {
+        QLabel* caption = main->Label1(i);
+        SCOPED_TRACE(caption->text().toStdString());
+        QLineEdit* box = main->Text1(i == 19 ? 6 : i);
+        const qreal end = caption->x() + QFontMetricsF(caption->font()).horizontalAdvance(caption->text());
+        EXPECT_LE(end + 4, box->x());
+        EXPECT_EQ(caption->parentWidget(), box->parentWidget());
+    }
     QLabel* help = main->findChild<QLabel*>("Panel3D2_text");
     ASSERT_TRUE(help);
     EXPECT_EQ(help->text(), "F3 - Pesquisa  |  F8 - Limpa Campo  |  F4 - Grava Linha");

@@ -38,7 +38,8 @@ TEST_F(ApplicationSetUp, MenusAndListBoxesTakeTheWindowsFont) {
     QMenu menu;
     QListWidget list;
     QComboBox combo;
-    for (QWidget* w : {static_cast<QWidget*>(&menu), static_cast<QWidget*>(&list), static_cast<QWidget*>(&combo)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(&menu), static_cast<QWidget*>(&list), static_cast<QWidget*>(&combo)}) {
         SCOPED_TRACE(w->metaObject()->className());
         EXPECT_EQ(w->font().family(), window.family());
         EXPECT_EQ(w->font().pointSizeF(), window.pointSizeF());
