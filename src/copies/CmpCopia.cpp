@@ -15,7 +15,6 @@
 #include "platform/PrinterJob.h"
 #include "platform/Text.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -129,16 +128,15 @@ CmpCopia::CmpCopia(QWidget* parent) : platform::FormBase(parent) {
     bold.setBold(true);
     label1->setFont(bold);
 
-    auto* destinations = new QButtonGroup(this);
     const QString options[] = {QStringLiteral("Arquivo:"), QStringLiteral("KX41"),
                                QStringLiteral("Impressora do Win")};
     const int optionWidths[] = {1005, 2295, 2295};
     for (int i = 0; i < 3; ++i) {
         QRadioButton* option = platform::optionButton(this, QStringLiteral("OpEnvio%1").arg(i), options[i],
                                                       7560, 540 + i * 300, optionWidths[i], 255);
-        destinations->addButton(option, i);
         m_opEnvio[i] = option;
     }
+    platform::optionGroup(this, {m_opEnvio[0], m_opEnvio[1], m_opEnvio[2]});
     m_nomeArq = platform::label(this, QStringLiteral("NomeArq"), QString(), 8580, 540, 1290, 255);
 
     m_checkImpInv = platform::checkBox(this, QStringLiteral("CheckImpInv"), QStringLiteral("Usar impressão"),
@@ -169,7 +167,14 @@ CmpCopia::CmpCopia(QWidget* parent) : platform::FormBase(parent) {
     setFixedClientSizeTwips(9975, 5415);
 }
 
-CmpCopia::~CmpCopia() = default;
+CmpCopia::~CmpCopia() {
+    releaseMainWindow();
+}
+
+void CmpCopia::releaseMainWindow() {
+    if (m_mainHeld) m_mainHeld->releaseHandOvers();
+    m_mainHeld = nullptr;
+}
 
 QPlainTextEdit* CmpCopia::CopiaTxt() const {
     return m_copiaTxt;
@@ -195,6 +200,11 @@ void CmpCopia::setCopyText(const QString& text) {
 // ---- Opening and closing -------------------------------------------------------------
 
 void CmpCopia::Form_Load() {
+    // The copy is of the check that was checked: values handed over wait until it closes.
+    if (Main* main = platform::Forms::find<Main>()) {
+        main->holdHandOvers();
+        m_mainHeld = main;
+    }
     if (RsScript.open(BancoDados(), QStringLiteral("Script"), QStringLiteral("ORDER BY rowid")) &&
         RsScript.RecordCount() > 0) {
         m_codScript = platform::left(LeGravaIni(kOpcoes, QStringLiteral("Script"), QString()), 3);
@@ -220,6 +230,7 @@ void CmpCopia::Form_Unload(bool& cancel) {
     if (m_impInvertida != m_iniImpInv)
         LeGravaIni(kOpcoes, QStringLiteral("UsarImpInv"), QString::number(m_impInvertida));
     m_carregado = 0;
+    releaseMainWindow();
 }
 
 int CmpCopia::selectedDestination() const {

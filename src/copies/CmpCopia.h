@@ -5,9 +5,11 @@
 #include "copies/Composicao.h"
 #include "platform/FormBase.h"
 
+#include <QPointer>
 #include <array>
 #include <optional>
 
+class Main;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -70,6 +72,7 @@ private:
     void sendToFile(const QString& copy);
     void sendToDesktopPrinter(const QString& copy);
     int selectedDestination() const;
+    void releaseMainWindow();
 
     copies::CopyTextBox* m_copiaTxt = nullptr;
     QPlainTextEdit* m_info = nullptr;
@@ -94,4 +97,6 @@ private:
     // The box holds a failed composition the operator has not edited yet.
     bool m_failedCopy = false;
     bool m_settingText = false;
+    // The main window whose check this copy is of: it holds handed-over values meanwhile.
+    QPointer<Main> m_mainHeld;
 };

@@ -1,8 +1,11 @@
 #include "foundation/LeGravaIni.h"
 
 #include "foundation/Globals.h"
+#include "platform/MessageBox.h"
 #include "platform/ProfileIni.h"
 #include "platform/Text.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -24,4 +27,16 @@ QString LeGravaIni(const QString& Secao, const QString& Chave, const QString& Va
     const QString value = Valor == kEmptyValue ? QString() : Valor;
     return platform::writeProfileString(ArquivoIni, Secao, Chave, value) ? QStringLiteral("1")
                                                                          : QStringLiteral("0");
+}
+
+bool GravaIniAvisando(const QString& Secao, const QString& Chave, const QString& Valor) {
+    if (LeGravaIni(Secao, Chave, Valor) == QStringLiteral("1")) return true;
+    AvisaIniNaoGravado();
+    return false;
+}
+
+void AvisaIniNaoGravado() {
+    MsgBox(QStringLiteral("Não foi possível gravar no arquivo de configuração ") +
+               QFileInfo(ArquivoIni).fileName() + QStringLiteral(". A alteração não foi guardada."),
+           platform::vbExclamation, QStringLiteral("Erro"));
 }

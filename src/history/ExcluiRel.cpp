@@ -61,6 +61,7 @@ ExcluiRel::ExcluiRel(QWidget* parent) : platform::FormBase(parent) {
         m_radio[i] =
             platform::optionButton(frame, QStringLiteral("RadioBox01_%1").arg(i),
                                    QString::fromUtf8(options[i]), 2520, 360 + i * 300, 2055, 195 + 60);
+    platform::optionGroup(this, {m_radio[0], m_radio[1], m_radio[2]});
     const char* buttons[] = {"Confirmar", "Cancelar"};
     for (int i = 0; i < 2; ++i) {
         m_button[i] = platform::button(frame, QStringLiteral("BtnCmd_%1").arg(i),

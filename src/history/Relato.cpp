@@ -179,11 +179,13 @@ void Relato::buildWindow() {
     platform::label(p, QStringLiteral("Label5"), QStringLiteral("Word e Excel"), 7440, 6240, 1695, 255);
     m_criar = button(p, "criar", QStringLiteral("Criar Agora"), 7680, 6600, 1215, 255);
 
-    // The form options sit on the window itself, over the panel: a group of their own.
+    // The form options sit on the window itself, over the panel.
     m_opCmd[1] = optionButton(this, "OpCmd_1", QStringLiteral("Normal"), 5790, 6060, 1215, 195);
     m_opCmd01[1] = optionButton(this, "OpCmd01_1", QStringLiteral("Compacto"), 5790, 6420, 1215, 195);
     m_opCmd[1]->raise();
     m_opCmd01[1]->raise();
+    platform::optionGroup(this, {m_opCmd[0], m_opCmd01[0], m_opCmd02});
+    platform::optionGroup(this, {m_opCmd[1], m_opCmd01[1]});
     m_opCmd[0]->setChecked(true);
     m_opCmd[1]->setChecked(true);
 

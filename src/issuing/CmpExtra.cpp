@@ -6,7 +6,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,17 +43,16 @@ CmpExtra::CmpExtra(QWidget* parent) : platform::FormBase(parent) {
     m_label2 =
         platform::label(m_frame3D1, QStringLiteral("Label2"), QStringLiteral("Número"), 180, 120, 1500, 255);
 
-    auto* grupo = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         QRadioButton* option = platform::optionButton(m_frame3D1, QStringLiteral("CmdNumCampo%1").arg(i),
                                                       QStringLiteral("Campo ") + QString::number(i + 1), 180,
                                                       450 + i * 330, 1500, 285);
-        grupo->addButton(option, i);
         connect(option, &QRadioButton::toggled, this, [this, i](bool checked) {
             if (checked) CmdNumCampo_Click(i);
         });
         m_cmdNumCampo[i] = option;
     }
+    platform::optionGroup(this, {m_cmdNumCampo[0], m_cmdNumCampo[1], m_cmdNumCampo[2]});
 
     m_posicao = platform::label(m_frame3D1, QStringLiteral("Posicao"), QStringLiteral("Posição:"), 1800, 120,
                                 1500, 255);
@@ -155,7 +153,8 @@ void CmpExtra::BtnCmd_Click(int index) {
     }
     const int n = CampoSelecionado();
     m_linha[n] = keptNumber(linha);
-    LeGravaIni(kSecao, extraFieldKey(n, QStringLiteral("Lin")), linha);
+    const bool lineKept = LeGravaIni(kSecao, extraFieldKey(n, QStringLiteral("Lin")), linha) == u"1";
     m_coluna[n] = keptNumber(coluna);
-    LeGravaIni(kSecao, extraFieldKey(n, QStringLiteral("Col")), coluna);
+    const bool columnKept = LeGravaIni(kSecao, extraFieldKey(n, QStringLiteral("Col")), coluna) == u"1";
+    if (!lineKept || !columnKept) AvisaIniNaoGravado();
 }

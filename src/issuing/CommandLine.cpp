@@ -2,6 +2,14 @@
 
 #include "platform/Text.h"
 
+QString withoutControlCharacters(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (c.unicode() >= 32 && c.unicode() != 127) kept += c;
+    return kept;
+}
+
 QString commandLineFromArguments(const QStringList& arguments) {
     return arguments.join(u' ');
 }
@@ -29,7 +37,7 @@ void LeLinhaComando(const QString& linha, ParamLinhaComando& params) {
 }
 
 void GuardaParametro(QString& letra, QString& valor, ParamLinhaComando& params) {
-    valor = platform::trimBlanks(valor);
+    valor = platform::trimBlanks(withoutControlCharacters(valor));
     const QString upper = letra.toUpper();
     int slot = -1;
     if (upper == u"B")

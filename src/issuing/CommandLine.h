@@ -7,6 +7,10 @@
 // Slot i holds the value for front field i (Text1(i)); 5 and 7 are never filled.
 using ParamLinhaComando = std::array<QString, 8>;
 
+// The text without the characters no key can type: those below 32 and 127 (a line
+// break would split a log line, an ESC would start a printer command).
+QString withoutControlCharacters(const QString& text);
+
 // The program's arguments joined by single blanks.
 QString commandLineFromArguments(const QStringList& arguments);
 
@@ -14,6 +18,7 @@ QString commandLineFromArguments(const QStringList& arguments);
 // character is its letter and the rest up to the next slash its value. Text before the
 // first slash and options without a value are ignored.
 void LeLinhaComando(const QString& linha, ParamLinhaComando& params);
-// Trims the value (in place) and stores it in the slot of the letter (B V F L D C, any
-// case); other letters are ignored. A value of blanks only empties the slot.
+// Drops the value's control characters, trims it (in place) and stores it in the slot of
+// the letter (B V F L D C, any case); other letters are ignored. A value of blanks only
+// empties the slot.
 void GuardaParametro(QString& letra, QString& valor, ParamLinhaComando& params);

@@ -82,12 +82,12 @@ void GravaInfoFrente(QString Valor, int Index) {
     static const char* const keys[] = {"NumBanco", "Valor", "Favorecido", "Cidade"};
     if (Index < 0 || Index > 3) return;
     if (Valor.isEmpty()) Valor = QStringLiteral(" ");
-    LeGravaIni(QStringLiteral("FrenteInfo"), QString::fromLatin1(keys[Index]), Valor);
+    GravaIniAvisando(QStringLiteral("FrenteInfo"), QString::fromLatin1(keys[Index]), Valor);
 }
 
 void GravaLinhaVerso(QString Valor, int Index) {
     if (Valor.isEmpty()) Valor = QStringLiteral(" ");
-    LeGravaIni(QStringLiteral("Verso"), versoKey(Index), Valor);
+    GravaIniAvisando(QStringLiteral("Verso"), versoKey(Index), Valor);
 }
 
 QString LeLinhaVerso(int Index) {

@@ -26,9 +26,10 @@ std::optional<QString> formatDate(const QString& typed, const QString& today);
 } // namespace frontfields
 
 // Stores the default of front field 0..3 under [FrenteInfo]; other indexes do nothing.
-// An empty value is stored as one blank.
+// An empty value is stored as one blank. A failed write is told to the operator.
 void GravaInfoFrente(QString Valor, int Index);
 // Stores the default of back line 0..9 under [Verso] LinhaNN; empty is stored as " ".
+// A failed write is told to the operator.
 void GravaLinhaVerso(QString Valor, int Index);
 // The stored default of back line Index, empty when there is none.
 QString LeLinhaVerso(int Index);

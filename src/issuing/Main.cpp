@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -205,6 +206,8 @@ void Main::buildWindow() {
     text1(4, 4680, 990, 1035, 0);
     lbl(front, 17, QStringLiteral("ddmmaa"), 5775, 990, 840);
     lbl(front, 19, QStringLiteral("Nº Cheque:"), 120, 1410, 960);
+    for (int i : {0, 3, 19})
+        platform::keepCaptionClear(m_label1[i]);
     text1(6, 1080, 1410, 1800, 12);
     m_checkBox = platform::checkBox(front, QStringLiteral("CheckBox"), QStringLiteral("Incluir no relatório"),
                                     4125, 1410, 2490, 300);
@@ -221,6 +224,7 @@ void Main::buildWindow() {
         m_options[n] = platform::optionButton(m_frame1, QStringLiteral("Option%1").arg(n + 1), captions[n],
                                               240 + n * 2100, 285, 1950, 270);
     }
+    platform::optionGroup(m_frame1, {m_options[0], m_options[1], m_options[2]});
     connect(m_options[0], &QRadioButton::clicked, this, &Main::Option1_Click);
     connect(m_options[1], &QRadioButton::clicked, this, &Main::Option2_Click);
     connect(m_options[2], &QRadioButton::clicked, this, &Main::Option3_Click);
@@ -425,15 +429,27 @@ bool Main::VerificaInstancia() {
     const QString kept = windowTitle();
     const QString name = s_instanceName.value_or(kept);
     setWindowTitle(QStringLiteral("KX-41 is waiting"));
-    if (instance::handOver(name, m_params) != instance::HandOver::NoOtherInstance) return false;
+    const instance::HandOver handed = instance::handOver(name, m_params);
+    if (handed == instance::HandOver::HandedOver) return false;
     setWindowTitle(kept);
+    auto alreadyRunning = [] {
+        MsgBox(QStringLiteral("O programa já está em execução."), platform::vbExclamation, kTitleMain);
+        return false;
+    };
+    // The lock decides even when no socket could be made or reached.
+    const instance::FolderLock lock = instance::lockApplicationFolder(platform::applicationFolder());
+    if (lock == instance::FolderLock::HeldByAnother) return alreadyRunning();
     m_server = new instance::InstanceServer(this);
     connect(m_server, &instance::InstanceServer::poke, this, &Main::receivePoke);
     connect(m_server, &instance::InstanceServer::activate, this, [this] {
         if (isMaximized()) showNormal();
         bringToFront();
     });
-    m_server->listen(name);
+    // An instance that took no hand-over and keeps its socket still runs elsewhere.
+    if (!m_server->listen(name) && handed == instance::HandOver::Failed) {
+        instance::releaseApplicationFolder();
+        return alreadyRunning();
+    }
     return true;
 }
 
@@ -473,6 +489,7 @@ void Main::CarregaConfiguracao() {
 
     const double formato = platform::leadingNumber(
         LeGravaIni(QStringLiteral("Opcoes"), QStringLiteral("ConfiguraData"), QString()));
+    m_startingUp = true;
     if (formato == 4) {
         m_options[2]->setChecked(true);
         Option3_Click();
@@ -483,6 +500,7 @@ void Main::CarregaConfiguracao() {
         m_options[0]->setChecked(true);
         Option1_Click();
     }
+    m_startingUp = false;
 
     BancoAusente = 0;
     SobreInicial = 1;
@@ -548,6 +566,10 @@ void Main::AplicaParametros() {
 }
 
 void Main::receivePoke(const QString& item, const QString& text) {
+    m_handOvers.receive(item, text);
+}
+
+void Main::applyPoke(const QString& item, const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^Text1\\((\\d+)\\)$"));
     const auto match = pattern.match(item);
     if (!match.hasMatch()) return;
@@ -592,6 +614,9 @@ void Main::Opcoes_Click(int index) {
         m_refusedFor = nullptr;
         return;
     }
+    // The check goes on with the values checked, whatever another instance hands over.
+    holdHandOvers();
+    const auto release = qScopeGuard([this] { releaseHandOvers(); });
     switch (index) {
     case 0:
         if (ValidaCheque() != 1) return;
@@ -659,6 +684,12 @@ int Main::ValidaCheque() {
         return refuse(amount, QStringLiteral("Valor inválido"));
     if (city->text().isEmpty()) return refuse(city, QStringLiteral("A cidade não pode ser vazia"));
     if (date->text().isEmpty()) return refuse(date, QStringLiteral("A data não pode ser vazia"));
+    // A date that never left its field (the command line, a hand-over) is laid out as
+    // leaving it would have done: the printer and every reader of the log expect dd/mm/yy.
+    const auto laidOut =
+        frontfields::formatDate(date->text(), platform::today().toString(QStringLiteral("ddMMyy")));
+    if (!laidOut) return refuse(date, QString());
+    if (*laidOut != date->text()) date->setText(*laidOut);
 
     QString ddmmyy = date->text();
     if (ddmmyy.size() > 6 && ddmmyy.at(5) == u'/')
@@ -812,7 +843,12 @@ void Main::sendDateFormat(char digit) {
     const char command[] = {27, char(0xAF), 'D', digit, 13};
     kx.ComandoTX(QByteArray(command, 5), 5);
     kx.FechaPorta();
-    LeGravaIni(QStringLiteral("Opcoes"), QStringLiteral("ConfiguraData"), QString(QChar::fromLatin1(digit)));
+    const QString stored = QString(QChar::fromLatin1(digit));
+    // At start-up the stored choice is only sent again: nothing new to keep.
+    if (m_startingUp)
+        LeGravaIni(QStringLiteral("Opcoes"), QStringLiteral("ConfiguraData"), stored);
+    else
+        GravaIniAvisando(QStringLiteral("Opcoes"), QStringLiteral("ConfiguraData"), stored);
 }
 
 // ---- Field events ----------------------------------------------------------------

@@ -3,6 +3,7 @@
 // menus, the date-format frame, the logo timer, the start-up and the shutdown.
 #include "foundation/PrinterProcedures.h"
 #include "issuing/CommandLine.h"
+#include "issuing/SingleInstance.h"
 #include "platform/FormBase.h"
 #include "platform/LeavingWork.h"
 
@@ -22,10 +23,6 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
-
-namespace instance {
-class InstanceServer;
-}
 
 class Main : public platform::FormBase {
     Q_OBJECT
@@ -113,7 +110,12 @@ public:
 
     // A value handed over by a second instance: item "Text1(i)" takes the text as the
     // program puts text into a field (box limit and change handling, no leaving rule).
+    // While handed-over values are held, it waits until the last hold ends.
     void receivePoke(const QString& item, const QString& text);
+    // Held while a print, a back or a copy of the check on screen is under way, so that
+    // it goes on with the values that were checked; each hold needs its release.
+    void holdHandOvers() { m_handOvers.hold(); }
+    void releaseHandOvers() { m_handOvers.release(); }
 
 protected:
     void Form_Load() override;
@@ -129,6 +131,7 @@ private:
     void buildTabOrder();
     bool VerificaInstancia();
     void writeInRel();
+    void applyPoke(const QString& item, const QString& text);
     void sendDateFormat(char digit);
 
     // Field handlers.
@@ -170,6 +173,8 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_client = nullptr;
     instance::InstanceServer* m_server = nullptr;
+    instance::HandOverQueue m_handOvers{
+        [this](const QString& item, const QString& text) { applyPoke(item, text); }};
     ParamLinhaComando m_params;
     QString m_logoFile;
     bool m_returningFocus = false;
@@ -177,6 +182,7 @@ private:
     QPointer<QWidget> m_refusedFor;
     int m_focusDepth = 0;
     bool m_handedOver = false;
+    bool m_startingUp = false;
 
     static inline bool s_singleInstanceCheck = true;
     static inline std::optional<QString> s_instanceName;

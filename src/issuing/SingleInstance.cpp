@@ -5,14 +5,20 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPointer>
 #include <QTimer>
 #include <QtEndian>
+#include <memory>
 #include <optional>
 
 #ifdef Q_OS_UNIX
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -89,7 +95,61 @@ bool isFrontItem(const QString& item) {
 QString serverName(const QString& caption) {
     // Hashed so that any caption makes a short, safe file name.
     const QByteArray hash = QCryptographicHash::hash(caption.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QStringLiteral("kx41-%1-%2").arg(userId(), QString::fromLatin1(hash.left(24)));
+    const QString name = QStringLiteral("kx41-%1-%2").arg(userId(), QString::fromLatin1(hash.left(24)));
+#ifdef Q_OS_UNIX
+    // A socket's path has a small limit; a folder too deep for it is passed over.
+    auto fits = [](const QString& path) {
+        return size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path);
+    };
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
+        const QString path = QDir::cleanPath(runtime) + u'/' + name;
+        if (fits(path)) return path;
+    }
+    const QString temporary = QDir::cleanPath(QDir::tempPath()) + u'/' + name;
+    if (fits(temporary)) return temporary;
+#endif
+    return name;
+}
+
+namespace {
+
+std::unique_ptr<QLockFile>& folderLock() {
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+
+} // namespace
+
+FolderLock lockApplicationFolder(const QString& folder) {
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("KX41.lock")));
+    // Only a dead holder frees the lock, however long the instance has been running.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        folderLock() = std::move(lock);
+        return FolderLock::Taken;
+    }
+    return lock->error() == QLockFile::LockFailedError ? FolderLock::HeldByAnother : FolderLock::Unavailable;
+}
+
+void releaseApplicationFolder() {
+    folderLock().reset();
+}
+
+void HandOverQueue::receive(const QString& item, const QString& text) {
+    if (isHeld())
+        m_waiting.append({item, text});
+    else
+        m_apply(item, text);
+}
+
+void HandOverQueue::release() {
+    if (m_holds == 0 || --m_holds > 0) return;
+    // A value applied may start work that holds the queue again; the rest waits for it.
+    while (!m_waiting.isEmpty() && !isHeld()) {
+        const auto [item, text] = m_waiting.takeFirst();
+        m_apply(item, text);
+    }
 }
 
 QString itemName(int index) {
@@ -240,7 +300,8 @@ void InstanceServer::readFrom(QLocalSocket* socket) {
         QString text;
         in >> item >> text;
         valid = in.status() == QDataStream::Ok;
-        if (valid && isFrontItem(item)) pairs.append({item, text});
+        // Nothing typed could hold a control character, so nothing handed over does.
+        if (valid && isFrontItem(item)) pairs.append({item, withoutControlCharacters(text)});
     }
     if (!valid || !in.atEnd()) {
         socket->abort();

@@ -1,20 +1,35 @@
 #pragma once
 // One running instance per user: the running one listens on a local socket named
 // from its main window's caption and the user's id; a second one hands it the
-// command-line values as (item, text) pairs and ends.
+// command-line values as (item, text) pairs and ends. Whatever the socket, one
+// application folder is held by one instance at a time through a lock file.
 #include "issuing/CommandLine.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <utility>
 
 class QLocalServer;
 class QLocalSocket;
 
 namespace instance {
 
-// The local socket name for a caption, private to the user.
+// The local socket for a caption, private to the user: a path in the user's runtime
+// folder (XDG_RUNTIME_DIR), or in the temporary folder when there is none or the path
+// would be too long for a socket there.
 QString serverName(const QString& caption);
+
+enum class FolderLock { Taken, HeldByAnother, Unavailable };
+
+// Takes the lock file of the application folder for the rest of the process, so that a
+// second instance never works on the same files. HeldByAnother while a live process
+// holds it (one that died leaves it free); Unavailable when the folder takes no file.
+FolderLock lockApplicationFolder(const QString& folder);
+// Gives the folder's lock back (the process ending does so too).
+void releaseApplicationFolder();
 
 // The item of front field i: "Text1(i)".
 QString itemName(int index);
@@ -29,6 +44,25 @@ enum class HandOver { NoOtherInstance, HandedOver, Failed };
 // to come forward and waits for its acknowledgement. Failed when it does not answer
 // within timeoutMs or answers something that is not ours.
 HandOver handOver(const QString& caption, const ParamLinhaComando& params, int timeoutMs = 3000);
+
+// Values handed over while the check they would change is being printed wait, and
+// reach the fields in the order they came once the last hold has ended: what is
+// printed is what was checked.
+class HandOverQueue {
+public:
+    using Apply = std::function<void(const QString& item, const QString& text)>;
+    explicit HandOverQueue(Apply apply) : m_apply(std::move(apply)) {}
+
+    void receive(const QString& item, const QString& text);
+    void hold() { ++m_holds; }
+    void release();
+    bool isHeld() const { return m_holds > 0; }
+
+private:
+    Apply m_apply;
+    int m_holds = 0;
+    QList<std::pair<QString, QString>> m_waiting;
+};
 
 // The running instance's side.
 class InstanceServer : public QObject {

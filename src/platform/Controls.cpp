@@ -3,12 +3,15 @@
 #include "platform/PrinterJob.h"
 #include "platform/Twips.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace platform {
 
@@ -56,6 +59,17 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, int 
     return l;
 }
 
+void keepCaptionClear(QLabel* caption, int gapPixels) {
+    const QString text = caption->text();
+    const qreal room = caption->contentsRect().width() - caption->margin() * 2 - gapPixels;
+    const qreal wide = QFontMetricsF(caption->font()).horizontalAdvance(text);
+    if (text.size() < 2 || wide <= room) return;
+    QFont font = caption->font();
+    // Spacing is added after every letter, the last one included.
+    font.setLetterSpacing(QFont::AbsoluteSpacing, std::max<qreal>(-1.0, (room - wide) / text.size()));
+    caption->setFont(font);
+}
+
 QLabel* readOnlyBox(QWidget* parent, const QString& name, int left, int top, int width, int height) {
     auto* box = placed(new QLabel(parent), name, left, top, width, height);
     box->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -85,6 +99,14 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 QRadioButton* optionButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                            int width, int height) {
     return placed(new QRadioButton(caption, parent), name, left, top, width, height);
+}
+
+QButtonGroup* optionGroup(QWidget* owner, const QList<QRadioButton*>& options) {
+    auto* group = new QButtonGroup(owner);
+    group->setExclusive(true);
+    for (qsizetype i = 0; i < options.size(); ++i)
+        group->addButton(options[i], int(i));
+    return group;
 }
 
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, int left, int top,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <Qt>
 
+class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -28,6 +29,11 @@ QFrame* raisedPanel(QWidget* parent, const QString& name, int left, int top, int
 QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
               int height, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 
+// A caption that stands just left of its box keeps a few pixels clear of it: its letters
+// are drawn a little closer where the font at hand is wider than the one the layout was
+// drawn for. The label keeps its place and size.
+void keepCaptionClear(QLabel* caption, int gapPixels = 4);
+
 // A box the program writes and the operator only reads: bordered, light yellow, its
 // text shown as typed.
 QLabel* readOnlyBox(QWidget* parent, const QString& name, int left, int top, int width, int height);
@@ -42,6 +48,11 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 QRadioButton* optionButton(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                            int width, int height);
+
+// Makes the option buttons one exclusive set of their own, numbered 0, 1, ... in the
+// order given. Without it Qt makes one set of every option button under a parent and its
+// children, so two sets on one window would untick each other.
+QButtonGroup* optionGroup(QWidget* owner, const QList<QRadioButton*>& options);
 
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                     int width, int height);

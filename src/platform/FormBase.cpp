@@ -165,6 +165,13 @@ void FormBase::setClientSizeTwips(int width, int height) {
 
 void FormBase::setFixedClientSizeTwips(int width, int height) {
     setFixedSize(twips(width), twips(height));
+    // A window that cannot be resized has nothing to maximise: title, menu, minimise and
+    // close only (the window manager otherwise offers every button).
+    const bool shown = isVisible();
+    setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::Window | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    if (shown) show();
 }
 
 void FormBase::centreOnScreen(int topLeftUpToTwips) {

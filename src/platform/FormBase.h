@@ -48,7 +48,7 @@ public:
 
     // Inner (client) area in twips.
     void setClientSizeTwips(int width, int height);
-    // The same, and the operator cannot resize the window.
+    // The same, and the operator cannot resize the window, which shows no maximise button.
     void setFixedClientSizeTwips(int width, int height);
 
     // Centred on the window's screen; with topLeftUpToTwips > 0 a screen that many

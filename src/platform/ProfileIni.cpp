@@ -3,11 +3,19 @@
 #include "platform/AppFolder.h"
 #include "platform/Text.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSaveFile>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace platform {
 
@@ -137,6 +145,143 @@ bool readLines(const QString& path, QList<Line>* lines) {
     return true;
 }
 
+// ---- The file as last read ----------------------------------------------------------
+// A settings file is read once and parsed into a table of its first sections and first
+// keys; it is read again only when it changed on disk (another size, time, inode or
+// device) and after this process wrote it, so that a large file is not read for every key.
+
+// A name as every comparison sees it: letter case folded as Windows compares names.
+QString folded(const QString& name) {
+    QString out = name;
+    for (QChar& c : out)
+        c = c.toCaseFolded();
+    return out;
+}
+
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileStamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     quint64(st.st_ino), quint64(st.st_dev)};
+#else
+    const QFileInfo info(path);
+    if (!info.isFile()) return std::nullopt;
+    return FileStamp{info.size(), info.lastModified().toMSecsSinceEpoch() * 1000000, 0, 0};
+#endif
+}
+
+qint64 nowNs() {
+    return QDateTime::currentMSecsSinceEpoch() * 1000000;
+}
+
+// A file changed within this long of its reading may change again with the same stamp
+// (times are kept coarsely): it is not trusted until it is that old.
+constexpr qint64 kStampGrainNs = 2'000'000'000;
+
+struct ParsedFile {
+    FileStamp stamp;
+    qint64 readNs = 0;
+    bool written = false; // this process wrote it: its bytes are known
+    // Folded names, the first of each; values as stored, decoded when asked for.
+    QHash<QString, QHash<QString, QByteArray>> sections;
+};
+
+ParsedFile parseFile(const QByteArray& bytes) {
+    ParsedFile parsed;
+    QHash<QString, QByteArray>* section = nullptr;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) end = bytes.size();
+        qsizetype textEnd = end;
+        if (textEnd > start && bytes[textEnd - 1] == '\r') --textEnd;
+        const ParsedLine line =
+            parseLine(QByteArray::fromRawData(bytes.constData() + start, textEnd - start));
+        if (line.kind == LineKind::Section) {
+            // Only the first section of a name counts; keys of a later one are ignored.
+            const QString name = folded(fromCp1252(line.name));
+            section = parsed.sections.contains(name) ? nullptr : &parsed.sections[name];
+        } else if (line.kind == LineKind::Key && section) {
+            const QString name = folded(fromCp1252(line.name));
+            if (!section->contains(name)) section->insert(name, line.value);
+        }
+        start = end + 1;
+    }
+    return parsed;
+}
+
+QMutex& cacheMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QString, ParsedFile>& cache() {
+    static QHash<QString, ParsedFile> files;
+    return files;
+}
+
+void remember(const QString& path, ParsedFile parsed) {
+    auto& files = cache();
+    if (files.size() >= 16 && !files.contains(path)) files.clear();
+    files.insert(path, std::move(parsed));
+}
+
+// The value of the key, read from the cached file when it is still the one on disk.
+std::optional<QString> cachedValue(const QString& path, const QString& section, const QString& key) {
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp) return std::nullopt;
+    QMutexLocker locked(&cacheMutex());
+    auto it = cache().find(path);
+    const bool trusted = it != cache().end() && it->stamp == *stamp &&
+                         (it->written || it->readNs - it->stamp.modifiedNs >= kStampGrainNs);
+    if (!trusted) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        const qint64 readNs = nowNs();
+        ParsedFile parsed = parseFile(file.readAll());
+        // A file that changed while it was read is taken as read, but read again next time.
+        const std::optional<FileStamp> after = stampOf(path);
+        parsed.stamp = after.value_or(FileStamp{});
+        parsed.readNs = after == stamp ? readNs : parsed.stamp.modifiedNs;
+        remember(path, std::move(parsed));
+        it = cache().find(path);
+    }
+    const auto sectionIt = it->sections.constFind(folded(section));
+    if (sectionIt == it->sections.constEnd()) return std::nullopt;
+    const auto keyIt = sectionIt->constFind(folded(key));
+    if (keyIt == sectionIt->constEnd()) return std::nullopt;
+    return fromCp1252(*keyIt);
+}
+
+// What this process just wrote is what the file holds; nothing else need be read.
+void rememberWritten(const QString& path, const QByteArray& bytes) {
+    QMutexLocker locked(&cacheMutex());
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp || stamp->size != bytes.size()) {
+        cache().remove(path);
+        return;
+    }
+    ParsedFile parsed = parseFile(bytes);
+    parsed.stamp = *stamp;
+    parsed.readNs = nowNs();
+    parsed.written = true;
+    remember(path, std::move(parsed));
+}
+
+void forget(const QString& path) {
+    QMutexLocker locked(&cacheMutex());
+    cache().remove(path);
+}
+
 } // namespace
 
 bool isValidProfileName(const QString& name) {
@@ -151,10 +296,8 @@ QString readProfileString(const QString& path, const QString& section, const QSt
                           const QString& defaultValue) {
     if (!isValidProfileName(section) || !isValidProfileName(key)) return defaultValue;
     const QFileInfo info(path);
-    QList<Line> lines;
-    if (!readLines(findFileNoCase(info.path(), info.fileName()), &lines)) return defaultValue;
-    const Location at = locate(lines, fileName(section), fileName(key));
-    return at.key < 0 ? defaultValue : fromCp1252(at.value);
+    return cachedValue(findFileNoCase(info.path(), info.fileName()), fileName(section), fileName(key))
+        .value_or(defaultValue);
 }
 
 bool writeProfileString(const QString& path, const QString& section, const QString& key,
@@ -203,7 +346,12 @@ bool writeProfileString(const QString& path, const QString& section, const QStri
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        forget(info.filePath());
+        return false;
+    }
+    rememberWritten(info.filePath(), bytes);
+    return true;
 }
 
 } // namespace platform

@@ -257,6 +257,7 @@ void RecordSet::AddNew() {
         return;
     }
     m_mode = EditMode::Adding;
+    m_editFault.clear();
     m_buffer = QVector<QVariant>(m_fields.size());
     m_touched = QVector<bool>(m_fields.size(), false);
     m_editRowId = -1;
@@ -268,6 +269,7 @@ void RecordSet::Edit() {
         return;
     }
     m_mode = EditMode::Editing;
+    m_editFault.clear();
     m_buffer = QVector<QVariant>(cellsOf(m_pos), cellsOf(m_pos) + m_fields.size());
     m_touched = QVector<bool>(m_fields.size(), false);
     m_editRowId = m_rowIds[m_pos];
@@ -281,6 +283,8 @@ void RecordSet::setField(const QString& name, const QVariant& value) {
     const int c = columnOf(name);
     if (c < 0) {
         fail(QStringLiteral("no field ") + name + QStringLiteral(" in ") + m_table);
+        // A row stored without it would be reported as stored.
+        if (m_editFault.isEmpty()) m_editFault = m_error;
         return;
     }
     // A null QString is still text: only an empty QVariant stores Null.
@@ -292,6 +296,7 @@ void RecordSet::setField(const QString& name, const QVariant& value) {
 }
 
 void RecordSet::CancelUpdate() {
+    m_editFault.clear();
     m_mode = EditMode::None;
     m_buffer.clear();
     m_touched.clear();
@@ -333,6 +338,7 @@ bool RecordSet::readRow(qint64 rowId, QVector<QVariant>& cells) {
 
 bool RecordSet::Update() {
     if (m_mode == EditMode::None) return fail(QStringLiteral("Update without AddNew or Edit"));
+    if (!m_editFault.isEmpty()) return fail(m_editFault);
     QSqlDatabase db = connection();
     if (!db.isValid())
         return fail(QStringLiteral("database of ") + m_table + QStringLiteral(" no longer open"));

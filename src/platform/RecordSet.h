@@ -44,7 +44,8 @@ public:
     qint64 rowId() const;
 
     // Editing: AddNew or Edit, setField, then Update stores it. A new row joins the
-    // end of the record set and becomes current.
+    // end of the record set and becomes current. A field the table does not have makes
+    // that Update fail, storing nothing.
     void AddNew();
     void Edit();
     void setField(const QString& name, const QVariant& value);
@@ -94,6 +95,7 @@ private:
     QVector<QVariant> m_buffer;
     QVector<bool> m_touched;
     qint64 m_editRowId = -1;
+    QString m_editFault; // why the edit under way cannot be stored
     QString m_error;
     QSqlError m_sqlError;
 };

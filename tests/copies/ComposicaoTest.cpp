@@ -75,6 +75,10 @@ struct GoldenCase {
     QString month;
     CopyLayout layout;
 };
+// Named in the test's listing by its golden file, not as a dump of its bytes.
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GoldenCopies : public ::testing::TestWithParam<GoldenCase> {};
 
@@ -165,6 +169,11 @@ TEST(Composicao, ItemsNearTheRightEdge) {
         {"long words pushed end at 80", 2, 70, kWords1234, QString(15, u' ') + kWords1234},
         {"number pushed ends at 79", 3, 79, QStringLiteral("0001234567"),
          QString(67, u' ') + QStringLiteral("Nº0001234567")},
+        // Column + length + 3 reaching 90 pushes the number back; one less keeps its column.
+        {"number at the boundary pushed", 3, 77, QStringLiteral("0001234567"),
+         QString(67, u' ') + QStringLiteral("Nº0001234567")},
+        {"number one short of the boundary stays", 3, 76, QStringLiteral("0001234567"),
+         QString(76, u' ') + QStringLiteral("Nº0001234567")},
         {"no number is not pushed but set to end at 80", 3, 79, QString(),
          QString(66, u' ') + QStringLiteral("Nº(Sem Numero)")},
         {"payee of 11 at 79 runs on", 4, 79, QStringLiteral("Ana Ribeiro"),

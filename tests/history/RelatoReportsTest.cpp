@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using ::testing::_;
 using ::testing::NiceMock;
@@ -100,6 +101,35 @@ TEST_F(RelatoReportsTest, EachFormAndDestinationReachesItsWriter) {
         closeAllWindows();
         m_dialogs.clear();
     }
+}
+
+// The form and the destination are two sets of options: each keeps one ticked, and the
+// form can be changed back and forth in one open window.
+TEST_F(RelatoReportsTest, FormSwitchedBackAndForthInOneWindowReachesTheFile) {
+    addLog({"0000000001", "001", "1234,5"});
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    QRadioButton* normal = relato->OpCmd(1);
+    QRadioButton* compacto = relato->OpCmd01(1);
+    QRadioButton* arquivo = relato->OpCmd01(0);
+    arquivo->click();
+    for (QRadioButton* form : {compacto, normal, compacto, normal}) {
+        QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(6, form->height() / 2));
+        SCOPED_TRACE(form->text().toStdString());
+        EXPECT_TRUE(form->isChecked());
+        EXPECT_NE(normal->isChecked(), compacto->isChecked());
+        EXPECT_TRUE(arquivo->isChecked());
+        EXPECT_FALSE(relato->OpCmd(0)->isChecked());
+        EXPECT_FALSE(relato->OpCmd02(0)->isChecked());
+    }
+    EXPECT_FALSE(relato->formatoCompacto());
+
+    m_dialogs.queueFileName(path(QStringLiteral("normal.txt")));
+    relato->SSCommand1()->click();
+    const QString firstPage = buildReportPages(relato->linhasLista(), ReportForm::NormalPrinter, 13,
+                                               QStringLiteral("\r\n"), DataAtual)
+                                  .pages.value(0);
+    EXPECT_TRUE(readFile(QStringLiteral("normal.txt")).startsWith(platform::toCp1252(firstPage)));
 }
 
 TEST_F(RelatoReportsTest, CriarAgoraWritesTheGeneralReport) {

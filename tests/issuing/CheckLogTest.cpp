@@ -188,6 +188,16 @@ TEST_F(CheckLogTest, RepeatedIndexIsReportedAndLeavesTheLogAsItWas) {
     EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 
+// A log table of another make, without one of the fields a check fills: nothing is
+// stored and the operator is told, as for a locked database.
+TEST_F(CheckLogTest, LogWithoutAFieldIsReportedAndGetsNoRow) {
+    sql(QStringLiteral("ALTER TABLE Log DROP COLUMN Comentario2"));
+    EXPECT_FALSE(GravaChequeNoLog(sampleCheck()));
+    EXPECT_EQ(m_boxes.texts(), QStringList{kNotLoggedText});
+    EXPECT_TRUE(logRows().isEmpty());
+    EXPECT_FALSE(RsLog.isOpen());
+}
+
 TEST_F(CheckLogTest, DatabaseHeldByAnotherWriterIsReported) {
     addLog("0000000007");
     const QString name = QStringLiteral("checklog-writer");

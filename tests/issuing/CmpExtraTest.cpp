@@ -5,6 +5,7 @@
 #include "support/WindowTestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -163,6 +164,20 @@ TEST_F(CmpExtraTest, SalvarStoresTheTypedTextsForTheChosenField) {
     choose(w, 1);
     EXPECT_EQ(w->PosText(0)->text(), "5");
     EXPECT_EQ(w->PosText(1)->text(), "40");
+}
+
+TEST_F(CmpExtraTest, SalvarTellsWhenTheSettingsFileCannotKeepThePosition) {
+    writeFile("KX41.ini", "[FrenteInfo]\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path("KX41.ini"), QFile::ReadOwner));
+    CmpExtra* w = open();
+    ASSERT_TRUE(w);
+    type(w->PosText(0), "20");
+    type(w->PosText(1), "120");
+    QTest::mouseClick(w->BtnCmd(0), Qt::LeftButton);
+    EXPECT_EQ(m_boxes.texts(),
+              QStringList{"Não foi possível gravar no arquivo de configuração KX41.ini. A alteração não foi "
+                          "guardada."});
+    EXPECT_EQ(readFile("KX41.ini"), "[FrenteInfo]\r\n");
 }
 
 TEST_F(CmpExtraTest, ChoosingAFieldShowsItsStoredPositionOnlyWhenBothAreSet) {

@@ -46,7 +46,8 @@ const ParseCase kCases[] = {
     {"OptionWithoutValueIgnored", "/B/V7", filled({{1, "7"}})},
     {"TextBeforeFirstSlashIgnored", "abc/L Curvelo ", filled({{3, "Curvelo"}})},
     {"InnerBlanksKept", "/F  Maria  da Silva  ", filled({{2, "Maria  da Silva"}})},
-    {"OnlyBlanksTrimmedNotTabs", "/F\tX\t", filled({{2, "\tX\t"}})},
+    {"ControlCharactersDropped", QStringLiteral("/F\tJoao\r\nSilva\x1b@X\t /L Curitiba\x7f /C12\0003"),
+     filled({{2, "JoaoSilva@X"}, {3, "Curitiba"}, {6, "123"}})},
     {"SlashesOnly", "///", filled({})},
     {"EmptyLine", "", filled({})},
 };

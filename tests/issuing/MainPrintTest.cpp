@@ -10,6 +10,7 @@
 #include "history/Relato.h"
 #include "issuing/CmpExtra.h"
 #include "issuing/Help.h"
+#include "issuing/SingleInstance.h"
 #include "kx4132/EmulatedKx41.h"
 #include "support/AppFixture.h"
 #include "support/MainWindowSupport.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +28,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <functional>
+#include <utility>
 
 using platform::Forms::isLoaded;
 using ::testing::_;
@@ -137,8 +142,9 @@ TEST_F(MainPrintTest, ValidaChequeRefusesTheFirstFaultyFieldInOrder) {
         int field; // the field changed from a good check
         const char* value;
         int numChequeObrig;
-        const char* message; // nullptr: none
-        int focus;           // -1: stays on the button
+        const char* message;           // nullptr: none
+        int focus;                     // -1: stays on the button
+        const char* laidOut = nullptr; // the field's text after; nullptr: left as it is
     } cases[] = {
         {"empty bank", 0, "", 1, "O número do banco não pode ser vazio", 0},
         {"zero amount", 1, "0,00", 1, "O valor não pode ser igual a zero (0,00).", 1},
@@ -155,7 +161,9 @@ TEST_F(MainPrintTest, ValidaChequeRefusesTheFirstFaultyFieldInOrder) {
         {"empty date", 4, "", 1, "A data não pode ser vazia", 4},
         {"31 February", 4, "31/02/26", 1, nullptr, 4},
         {"date that is no date", 4, "abc", 1, nullptr, 4},
-        {"date as six digits", 4, "290224", 1, nullptr, -1},
+        {"date as six digits", 4, "290224", 1, nullptr, -1, "29/02/24"},
+        {"date with a four-digit year", 4, "15/03/2024", 1, nullptr, -1, "15/03/24"},
+        {"date of seven digits", 4, "1503241", 1, nullptr, 4},
         {"no check number, required", 6, "", 1, nullptr, 6},
         {"no check number, optional", 6, "", 0, nullptr, -1},
     };
@@ -179,7 +187,7 @@ TEST_F(MainPrintTest, ValidaChequeRefusesTheFirstFaultyFieldInOrder) {
         }
         QWidget* expected = c.focus >= 0 ? static_cast<QWidget*>(main->Text1(c.focus)) : main->Opcoes(0);
         EXPECT_EQ(QApplication::focusWidget(), expected) << c.name;
-        EXPECT_EQ(main->Text1(c.field)->text(), QString::fromUtf8(c.value)) << c.name << ": left as it is";
+        EXPECT_EQ(main->Text1(c.field)->text(), QString::fromUtf8(c.laidOut ? c.laidOut : c.value)) << c.name;
     }
 
     // The first failing test decides.
@@ -365,6 +373,80 @@ TEST_F(MainPrintTest, PrintedCheckIsLoggedWhileTheBoxIsTicked) {
 
     // The fields keep the check: it can be printed again.
     EXPECT_EQ(main->Text1(1)->text(), "1.234,56");
+}
+
+// A date that came by the command line never left its field: the check still prints and
+// logs it dd/mm/yy, so the history, its filter and the purges can read it.
+TEST_F(MainPrintTest, CommandLineDateIsPrintedAndLoggedLaidOut) {
+    Main::setProcessArguments(QStringList{"/B001", "/V10,00", "/FFulano", "/LCampinas", "/D141226", "/C5"});
+    Main* main = start();
+    ASSERT_TRUE(main);
+    ASSERT_EQ(main->Text1(4)->text(), "141226");
+    EXPECT_CALL(m_printer, ImprimeCheque(_, QByteArray("10,00"), _, _, QByteArray("14/12/26"), _));
+    print(main, Press::Button);
+    EXPECT_EQ(main->Text1(4)->text(), "14/12/26");
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("Data").toString(), "14/12/26");
+}
+
+// Message boxes that run some of the test's work while one of them waits for the
+// operator, as another process would go on meanwhile.
+class BoxesThatWait : public platform::ScriptedMessageBoxes {
+public:
+    void whileShowing(const QString& text, std::function<void()> work) {
+        m_text = text;
+        m_work = std::move(work);
+    }
+    int show(const QString& text, int style, const QString& title) override {
+        if (text == m_text && m_work) std::exchange(m_work, {})();
+        return ScriptedMessageBoxes::show(text, style, title);
+    }
+
+private:
+    QString m_text;
+    std::function<void()> m_work;
+};
+
+// A second instance hands its command line over while "Insira o Documento." waits: the
+// check prints and logs what was checked, and the fields take the new values after.
+TEST_F(MainPrintTest, ValuesHandedOverDuringThePromptWaitForThePrint) {
+    const QString name = QStringLiteral("MainPrintTest-%1").arg(QCoreApplication::applicationPid());
+    Main::setSingleInstanceCheck(true);
+    Main::setInstanceName(name);
+    Main* main = start();
+    ASSERT_TRUE(main);
+    fill(main, Cheque());
+    BoxesThatWait boxes;
+    platform::setMessageBoxes(&boxes);
+    instance::HandOver handed = instance::HandOver::Failed;
+    boxes.whileShowing(kInsira, [&] {
+        ParamLinhaComando params;
+        LeLinhaComando("/B999 /V0,001 /FOutro /D311299", params);
+        // The hand-over blocks its thread; this one serves it as a waiting box does.
+        QEventLoop loop;
+        QThread* thread = QThread::create([&] { handed = instance::handOver(name, params, 5000); });
+        QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+        thread->start();
+        loop.exec();
+        thread->wait();
+        delete thread;
+    });
+    EXPECT_CALL(m_printer, ImprimeCheque(QByteArray("001"), QByteArray("1.234,56"),
+                                         ConverteTexto("José da Conceição"), _, QByteArray("15/03/24"), _));
+
+    print(main, Press::Button);
+    platform::setMessageBoxes(&m_boxes);
+    EXPECT_EQ(handed, instance::HandOver::HandedOver);
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("Banco").toString(), "001");
+    EXPECT_EQ(rows[0].value("V_CH").toString(), "1234,56");
+    EXPECT_EQ(rows[0].value("Favor").toString(), "José da Conceição");
+    EXPECT_EQ(main->Text1(0)->text(), "999");
+    EXPECT_EQ(main->Text1(1)->text(), "0,001");
+    EXPECT_EQ(main->Text1(2)->text(), "Outro");
+    EXPECT_EQ(main->Text1(4)->text(), "311299");
 }
 
 TEST_F(MainPrintTest, UnloggedCheckIsDroppedFromThePrintersReport) {
@@ -661,6 +743,21 @@ TEST_F(MainPrintTest, CopyOpensOnlyForACheckThatPasses) {
         kx4132::setDriver(&m_printer);
         closeAllWindows();
     }
+}
+
+// Values handed over while the copy window is open reach the fields once it closes: the
+// copy is of the check that was checked.
+TEST_F(MainPrintTest, HandedOverValuesWaitForTheCopyWindow) {
+    Main* main = start();
+    ASSERT_TRUE(main);
+    fill(main, Cheque());
+    QTest::mouseClick(main->Opcoes(6), Qt::LeftButton);
+    QTest::qWait(0);
+    ASSERT_TRUE(isLoaded<CmpCopia>());
+    main->receivePoke("Text1(1)", "-5,00");
+    EXPECT_EQ(main->Text1(1)->text(), "1.234,56");
+    platform::Forms::find<CmpCopia>()->close();
+    EXPECT_EQ(main->Text1(1)->text(), "-5,00");
 }
 
 TEST_F(MainPrintTest, ReportOpensFromTheButtonAndTheMenu) {

@@ -16,8 +16,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -260,6 +263,23 @@ TEST_F(MainTest, LogosAlternateWhenNamedExactly) {
     }
 }
 
+// Each logo fills the picture box and keeps its drawing off the edges: nothing, the word
+// mark included, is cut.
+TEST(Logos, FitThePictureBoxWithAMarginAllRound) {
+    for (const char* name : {"KX31A.bmp", "nvlg01.bmp"}) {
+        SCOPED_TRACE(name);
+        const QImage logo(QStringLiteral(KX41_SOURCE_DIR "/resources/") + name);
+        ASSERT_FALSE(logo.isNull());
+        EXPECT_EQ(logo.size(), QSize(140, 90)) << "2100 by 1350 twips";
+        const QRgb background = logo.pixel(0, 0);
+        for (int y = 0; y < logo.height(); ++y)
+            for (int x = 0; x < logo.width(); ++x) {
+                const bool edge = x < 3 || y < 3 || x >= logo.width() - 3 || y >= logo.height() - 3;
+                if (edge && logo.pixel(x, y) != background) FAIL() << "drawn at " << x << "," << y;
+            }
+    }
+}
+
 // ---- Shutdown -------------------------------------------------------------------
 
 TEST_F(MainTest, ClosingTheWindowStoresTheLoggingBox) {
@@ -323,6 +343,15 @@ TEST_F(MainTest, WindowLayoutAndControls) {
     EXPECT_EQ(main->CheckBox()->text(), "Incluir no relatório");
     EXPECT_EQ(main->Option(1)->text(), "1 Digito 199_");
     EXPECT_EQ(main->Option(3)->text(), "4 Digitos ____");
+    // The captions left of their boxes end a few pixels clear of them, in any font.
+    for (int i : {0, 3, 19}) {
+        QLabel* caption = main->Label1(i);
+        SCOPED_TRACE(caption->text().toStdString());
+        QLineEdit* box = main->Text1(i == 19 ? 6 : i);
+        const qreal end = caption->x() + QFontMetricsF(caption->font()).horizontalAdvance(caption->text());
+        EXPECT_LE(end + 4, box->x());
+        EXPECT_EQ(caption->parentWidget(), box->parentWidget());
+    }
     QLabel* help = main->findChild<QLabel*>("Panel3D2_text");
     ASSERT_TRUE(help);
     EXPECT_EQ(help->text(), "F3 - Pesquisa  |  F8 - Limpa Campo  |  F4 - Grava Linha");
@@ -629,6 +658,33 @@ TEST_F(MainTest, F4RemembersAndF8Clears) {
     EXPECT_EQ(LeGravaIni("Verso", "Linha02", ""), "Nominal");
 }
 
+// A settings file that cannot be written: what the operator asked to keep (F4, the date
+// format) is told as lost; sending the stored format again at start-up tells nothing.
+TEST_F(MainTest, SettingsThatCannotBeKeptAreTold) {
+    writeIni("[Sistema]\r\nInRel=1\r\nport=COM2\r\n[Opcoes]\r\nConfiguraData=2\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path("KX41.ini"), QFile::ReadOwner | QFile::ReadGroup));
+    const QByteArray before = ini();
+    Main* main = loadMain();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+    const QString lost = QStringLiteral(
+        "Não foi possível gravar no arquivo de configuração KX41.ini. A alteração não foi guardada.");
+
+    main->Text1(2)->setText("Fulano");
+    focus(main->Text1(2));
+    press(main->Text1(2), Qt::Key_F4);
+    main->Text2(0)->setText("Cruzado");
+    focus(main->Text2(0));
+    press(main->Text2(0), Qt::Key_F4);
+    QTest::mouseClick(main->Option(3), Qt::LeftButton, {}, QPoint(6, main->Option(3)->height() / 2));
+    EXPECT_EQ(m_boxes.texts(), QStringList(3, lost));
+    for (const auto& box : m_boxes.shown()) {
+        EXPECT_EQ(box.style, 48);
+        EXPECT_EQ(box.title, "Erro");
+    }
+    EXPECT_EQ(ini(), before);
+}
+
 TEST_F(MainTest, SearchPickIsTakenWhenTheFieldGetsTheFocus) {
     Main* main = loadMain();
     ASSERT_TRUE(main);
@@ -786,23 +842,33 @@ TEST_F(MainTest, OnlyOneInstanceRuns) {
     Main::setSingleInstanceCheck(true);
     const QString name = QStringLiteral("MainTest-%1").arg(QCoreApplication::applicationPid());
     Main::setInstanceName(name);
-    {
-        // A running instance that never answers: the hand-over fails, and this one
-        // still ends, having read, written and sent nothing.
-        instance::InstanceServer running;
-        ASSERT_TRUE(running.listen(name));
+    // Another instance this one cannot hand over to: one that never answers and keeps
+    // its socket, or one on the same folder whose socket could not be made. This one
+    // says so and ends, having read, written and sent nothing else.
+    for (bool socket : {true, false}) {
+        SCOPED_TRACE(socket ? "socket that never answers" : "folder held without a socket");
+        std::optional<instance::InstanceServer> running;
+        QLockFile holder(path("KX41.lock"));
+        if (socket) {
+            running.emplace();
+            ASSERT_TRUE(running->listen(name));
+        } else {
+            ASSERT_TRUE(holder.tryLock(0));
+        }
         Main::setProcessArguments(QStringList{"/V99"});
         StrictMock<MockDriver> printer;
         kx4132::setDriver(&printer);
         EXPECT_EQ(platform::Forms::load<Main>(), nullptr);
         EXPECT_FALSE(isLoaded<Main>());
         EXPECT_FALSE(QFile::exists(path("KX41.ini")));
-        EXPECT_TRUE(m_boxes.shown().isEmpty());
+        EXPECT_EQ(m_boxes.texts(), QStringList{"O programa já está em execução."});
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
         kx4132::setDriver(&m_printer);
         closeAllWindows();
+        m_boxes.clear();
     }
+    EXPECT_FALSE(QFile::exists(path("KX41.lock"))) << "an instance that ended keeps no lock";
 
     // The instance that stays takes a second one's values and comes forward.
     Main::setProcessArguments(QStringList());
@@ -820,5 +886,6 @@ TEST_F(MainTest, OnlyOneInstanceRuns) {
     EXPECT_EQ(main->Text1(1)->text(), "99");
     EXPECT_EQ(main->Text1(0)->text(), "123");
     EXPECT_FALSE(main->isMinimized());
+    EXPECT_TRUE(QFile::exists(path("KX41.lock"))) << "the running instance holds its folder";
 }
 #endif

@@ -8,10 +8,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -91,11 +94,88 @@ TEST(SingleInstance, NobodyListeningMeansNoOtherInstance) {
 }
 
 TEST(SingleInstance, NameIsPrivateToTheUserAndTheCaption) {
-    const QString name = instance::serverName("Quillmar Document Printer");
+    const QString name = QFileInfo(instance::serverName("Quillmar Document Printer")).fileName();
     EXPECT_TRUE(name.contains(QString::number(::getuid())));
-    EXPECT_FALSE(name.contains(u'/'));
-    EXPECT_NE(name, instance::serverName("KX-41 is waiting"));
-    EXPECT_EQ(name, instance::serverName("Quillmar Document Printer"));
+    EXPECT_NE(name, QFileInfo(instance::serverName("KX-41 is waiting")).fileName());
+    EXPECT_EQ(name, QFileInfo(instance::serverName("Quillmar Document Printer")).fileName());
+}
+
+// The socket lives in the user's own runtime folder; without a usable one, or when its
+// path is too long for a socket, in the temporary folder.
+TEST(SingleInstance, SocketIsInTheUsersRuntimeFolder) {
+    const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString caption = uniqueCaption();
+    const QString name = QFileInfo(instance::serverName(caption)).fileName();
+    const QString temporary = QDir::cleanPath(QDir::tempPath()) + u'/' + name;
+    const QString deep = runtime.path() + u'/' + QString(120, u'd');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const struct {
+        const char* what;
+        QString folder;
+        QString socket;
+    } cases[] = {
+        {"runtime folder", runtime.path(), QDir::cleanPath(runtime.path()) + u'/' + name},
+        {"none", QString(), temporary},
+        {"missing folder", runtime.path() + "/missing", temporary},
+        {"too deep for a socket", deep, temporary},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.folder));
+        EXPECT_EQ(instance::serverName(caption), c.socket);
+    }
+    // The server and the hand-over meet there.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    {
+        instance::InstanceServer server;
+        ASSERT_TRUE(server.listen(caption));
+        EXPECT_TRUE(QFileInfo::exists(runtime.filePath(name)));
+        Recorder recorder(server);
+        EXPECT_EQ(handOverWhileServing(caption, parsed("/V5")), HandOver::HandedOver);
+        EXPECT_EQ(recorder.events, (QStringList{"Text1(1)=5", "activate"}));
+    }
+    if (wasSet)
+        qputenv("XDG_RUNTIME_DIR", kept);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(SingleInstance, ApplicationFolderIsLockedOnceUntilReleased) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(instance::lockApplicationFolder(folder.path()), instance::FolderLock::Taken);
+    // Another process's view: the lock file is held by a live process.
+    QLockFile other(folder.filePath("KX41.lock"));
+    EXPECT_FALSE(other.tryLock(0));
+    EXPECT_EQ(other.error(), QLockFile::LockFailedError);
+    instance::releaseApplicationFolder();
+    EXPECT_TRUE(other.tryLock(0));
+    EXPECT_EQ(instance::lockApplicationFolder(folder.path()), instance::FolderLock::HeldByAnother);
+    other.unlock();
+    EXPECT_EQ(instance::lockApplicationFolder(folder.path() + "/missing"), instance::FolderLock::Unavailable);
+    instance::releaseApplicationFolder();
+}
+
+TEST(SingleInstance, HeldValuesArriveInOrderWhenTheLastHoldEnds) {
+    QStringList applied;
+    instance::HandOverQueue queue(
+        [&](const QString& item, const QString& text) { applied << item + "=" + text; });
+    queue.receive("Text1(1)", "1");
+    EXPECT_EQ(applied, QStringList{"Text1(1)=1"});
+    queue.hold();
+    queue.hold();
+    queue.receive("Text1(1)", "2");
+    queue.receive("Text1(0)", "3");
+    queue.release();
+    EXPECT_EQ(applied, QStringList{"Text1(1)=1"}) << "one hold is left";
+    queue.release();
+    EXPECT_EQ(applied, (QStringList{"Text1(1)=1", "Text1(1)=2", "Text1(0)=3"}));
+    queue.release(); // one release too many holds nothing back later
+    queue.receive("Text1(6)", "4");
+    EXPECT_EQ(applied.last(), "Text1(6)=4");
 }
 
 TEST(SingleInstance, ValuesArriveInFieldOrderCutToTheirBoxes) {
@@ -230,8 +310,7 @@ TEST(SingleInstance, PeerThatAnswersGarbageFails) {
 TEST(SingleInstance, SocketLeftByACrashedInstanceIsTakenOver) {
     const QString caption = uniqueCaption();
     // A socket file bound and never cleaned up, as a killed instance leaves it.
-    const QByteArray path =
-        QFile::encodeName(QDir::cleanPath(QDir::tempPath()) + "/" + instance::serverName(caption));
+    const QByteArray path = QFile::encodeName(instance::serverName(caption));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};
@@ -318,6 +397,12 @@ TEST_F(UntrustedPeer, UnknownItemsAreIgnored) {
                                     {"Text1(01)", "e"},
                                     {"Text1(6)", "9"}}))));
     EXPECT_EQ(m_recorder.events, (QStringList{"Text1(1)=7", "Text1(6)=9", "activate"}));
+}
+
+TEST_F(UntrustedPeer, ControlCharactersNeverReachTheFields) {
+    EXPECT_TRUE(send(frame(request({{"Text1(2)", QStringLiteral("Joao\r\nSilva\x1b@X\0cut\x7f")},
+                                    {"Text1(3)", QStringLiteral("\tCuritiba\t")}}))));
+    EXPECT_EQ(m_recorder.events, (QStringList{"Text1(2)=JoaoSilva@Xcut", "Text1(3)=Curitiba", "activate"}));
 }
 
 TEST_F(UntrustedPeer, RequestArrivingInPiecesIsPutTogether) {

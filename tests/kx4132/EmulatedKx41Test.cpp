@@ -383,6 +383,14 @@ TEST_F(PrinterTest, WordsBreakAtAWordAndFillBothLines) {
     EXPECT_EQ(small[5], QString(69, u' ') + QStringLiteral("Um Real") + QString(44, u'*'));
     EXPECT_EQ(small[7], QString(4, u' ') + QString(116, u'*'));
 
+    // Words that exactly fill the first line (50 columns from 71) stay on it, with no star.
+    ASSERT_EQ(m_printer->IncluiBanco("012", "004,006,008,010,012,085,071,005,010,020,030,034,044"), 1);
+    const QStringList exact = printCheck("012", "9.999.999.999,99");
+    ASSERT_EQ(exact.size(), 22);
+    EXPECT_EQ(exact[5],
+              QString(70, u' ') + QStringLiteral("Nove Bilhões, Novecentos e Noventa e Nove Milhões,"));
+    EXPECT_EQ(exact[7], face[7]);
+
     // 21 columns a line cannot hold these words: refused, nothing printed or reported.
     ASSERT_EQ(m_printer->IncluiBanco("011", "004,006,008,010,012,085,100,100,010,020,030,034,044"), 1);
     const int sheets = paperFiles().size();

@@ -242,6 +242,21 @@ TEST_F(FormBaseTest, PlacementAndClientSizeInTwips) {
     EXPECT_EQ(form.second->geometry(), QRect(8, 40, 133, 20));
 }
 
+TEST_F(FormBaseTest, FixedSizeWindowHasNoMaximiseButton) {
+    FieldsForm sizable;
+    EXPECT_TRUE(sizable.windowFlags() & Qt::WindowMaximizeButtonHint);
+    FieldsForm fixed;
+    fixed.setFixedClientSizeTwips(6000, 3000);
+    const Qt::WindowFlags flags = fixed.windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    for (Qt::WindowType kept : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(flags & kept) << kept;
+    EXPECT_TRUE(fixed.isWindow());
+    EXPECT_EQ(fixed.size(), QSize(400, 200));
+}
+
 TEST(LoadPosition, CentredOrTopLeftOnANarrowScreen) {
     const QSize window(600, 411);
     const struct {

@@ -1,5 +1,6 @@
 #include "platform/ProfileIni.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -83,6 +84,45 @@ TEST_F(ProfileIni, ReadsTheWindowsWay) {
             << c.section << " / " << c.key;
 }
 
+// The file is read once and again only when it changed on disk: a file left as it was
+// (same size, time and inode) is not read for every key; any change, or a write of our
+// own, is seen.
+TEST_F(ProfileIni, FileIsReadAgainOnlyWhenItChangedOnDisk) {
+    const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    auto rewriteInPlace = [&](const QByteArray& bytes, const QDateTime& modified) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        f.write(bytes);
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    rewriteInPlace("[Sistema]\r\nport=COM1\r\n", anHourAgo);
+    EXPECT_EQ(get("Sistema", "port"), "COM1");
+
+    rewriteInPlace("[Sistema]\r\nport=COM9\r\n", anHourAgo);
+    EXPECT_EQ(get("Sistema", "port"), "COM1") << "unchanged on disk: not read again";
+    rewriteInPlace("[Sistema]\r\nport=COM9\r\n", anHourAgo.addSecs(1));
+    EXPECT_EQ(get("Sistema", "port"), "COM9") << "another time";
+    rewriteInPlace("[Sistema]\r\nport=COM10\r\n", anHourAgo.addSecs(1));
+    EXPECT_EQ(get("Sistema", "port"), "COM10") << "another size";
+
+    ASSERT_TRUE(writeProfileString(path(), "Sistema", "port", "COM2"));
+    EXPECT_EQ(get("Sistema", "port"), "COM2") << "our own write";
+    EXPECT_EQ(get("Sistema", "baud"), "<default>");
+
+    QFile::remove(path());
+    EXPECT_EQ(get("Sistema", "port"), "<default>") << "gone";
+}
+
+// A file written just now may change again within the same time stamp: it is read
+// again until it is old enough for its stamp to tell.
+TEST_F(ProfileIni, FreshFileChangedInPlaceIsReadAgain) {
+    write("[Sistema]\r\nport=COM1\r\n");
+    EXPECT_EQ(get("Sistema", "port"), "COM1");
+    write("[Sistema]\r\nport=COM3\r\n");
+    EXPECT_EQ(get("Sistema", "port"), "COM3");
+}
+
 TEST_F(ProfileIni, MissingFileReadsTheDefault) {
     EXPECT_EQ(get("Sistema", "port"), "<default>");
     EXPECT_EQ(readProfileString(m_dir.filePath("nowhere/KX41.ini"), "Sistema", "port", "-2"), "-2");
@@ -115,6 +155,16 @@ TEST_F(ProfileIni, WritesTouchOnlyTheKeysLine) {
         EXPECT_EQ(read(), c.expected) << c.name;
         EXPECT_EQ(get(QString::fromUtf8(c.section), c.key), QString::fromUtf8(c.value).trimmed()) << c.name;
     }
+}
+
+// A hand-edited file whose last line is the section's last key, with no line end: the
+// new key gets a line of its own instead of being glued onto that key.
+TEST_F(ProfileIni, NewKeyAfterALastLineWithoutLineEnd) {
+    write("[Sistema]\r\nport=COM1");
+    ASSERT_TRUE(writeProfileString(path(), "Sistema", "m_pl", "Reais"));
+    EXPECT_EQ(read(), "[Sistema]\r\nport=COM1\r\nm_pl=Reais\r\n");
+    EXPECT_EQ(get("Sistema", "port"), "COM1");
+    EXPECT_EQ(get("Sistema", "m_pl"), "Reais");
 }
 
 TEST_F(ProfileIni, NewKeyInASectionWithoutKeysGoesRightUnderItsHeader) {

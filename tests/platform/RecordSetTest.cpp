@@ -132,6 +132,33 @@ TEST_F(RecordSetTest, AddNewAppendsTheStoredRowAsCurrent) {
     EXPECT_EQ(tableRows().last(), "00009=Zélia");
 }
 
+// A field the table lacks (a log of another make, a renamed column) fails the store
+// instead of writing the row without it; the next edit starts clean.
+TEST_F(RecordSetTest, FieldTheTableLacksFailsTheStore) {
+    RecordSet rs;
+    ASSERT_TRUE(rs.open(db(), QStringLiteral("Favorecido"), QStringLiteral("ORDER BY rowid")));
+    const QStringList before = tableRows();
+    rs.AddNew();
+    rs.setField("Codigo", "00009");
+    rs.setField("Apelido", "Zé");
+    rs.setField("Nome", "Zélia");
+    EXPECT_FALSE(rs.Update());
+    EXPECT_TRUE(rs.lastError().contains("Apelido")) << rs.lastError().toStdString();
+    EXPECT_EQ(rs.RecordCount(), 4);
+    rs.MoveFirst();
+    rs.Edit();
+    rs.setField("Nome", "Ana Maria");
+    rs.setField("Apelido", "Aninha");
+    EXPECT_FALSE(rs.Update());
+    EXPECT_EQ(tableRows(), before);
+
+    rs.CancelUpdate();
+    rs.Edit();
+    rs.setField("Nome", "Ana Maria");
+    EXPECT_TRUE(rs.Update()) << rs.lastError().toStdString();
+    EXPECT_EQ(tableRows().first(), "00001=Ana Maria");
+}
+
 TEST_F(RecordSetTest, EmptyTextIsStoredAsTextAndOnlyAnEmptyVariantAsNull) {
     RecordSet rs;
     ASSERT_TRUE(rs.open(db(), QStringLiteral("Favorecido")));

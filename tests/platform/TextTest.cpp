@@ -23,7 +23,7 @@ TEST(Text, AmountsReadUnderBrazilianSettings) {
         {"1.234,56", 123456}, {"1234,5", 123450}, {"1234,", 123400}, {",5", 50},          {"-5,00", -500},
         {" 10 ", 1000},       {"0", 0},           {"1,005", 101},    {"1.000.000,00", 100000000},
         {"12x", std::nullopt}, {"", std::nullopt}, {",", std::nullopt}, {"1,2,3", std::nullopt},
-        {"abc", std::nullopt}, {"1.234.", std::nullopt},
+        {"abc", std::nullopt}, {"1.234.", std::nullopt}, {"1.,50", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseAmountCents(QString::fromUtf8(c.text)), c.cents) << c.text;

@@ -2,6 +2,7 @@
 // The main window in tests: loaded as the program loads it, with no other instance
 // looked for and no command line unless the test gives one.
 #include "issuing/Main.h"
+#include "issuing/SingleInstance.h"
 #include "support/AppFixture.h"
 #include "support/MockDriver.h"
 #include "support/WindowTestSupport.h"
@@ -23,6 +24,7 @@ public:
         Main::setSingleInstanceCheck(true);
         Main::setProcessArguments(std::nullopt);
         Main::setInstanceName(std::nullopt);
+        instance::releaseApplicationFolder();
     }
     MainStartForTests(const MainStartForTests&) = delete;
     MainStartForTests& operator=(const MainStartForTests&) = delete;

@@ -1,0 +1,14 @@
+#pragma once
+// What the application sets up once, before its first window: Qt's own dialogs and
+// buttons (Save As, the print dialog, the standard buttons) in Brazilian Portuguese, and
+// the windows' font for everything, menus, list boxes and message boxes included.
+class QApplication;
+
+namespace platform {
+
+// Answers whether Qt's Brazilian Portuguese translations were found and installed.
+bool installQtTranslations(QApplication& app);
+
+void setUpApplication(QApplication& app);
+
+} // namespace platform
