@@ -51,11 +51,15 @@ bool isOlderThan(const std::optional<QDate>& date, const QDate& today, int days)
 } // namespace
 
 void ExcluiChequesAntigos() {
-    if (AbreBanco(0, 0, 0, 1, 0) == -2) {
+    const QDate today = purgeToday();
+    // Only rows dated before the first day kept are read, found by the database over its
+    // dates. It reads more date forms than the purge accepts, so each is checked again.
+    const QDate firstKept = today.addDays(-PeriodoRelExc);
+    const qint64 bound = qint64(firstKept.year()) * 10000 + firstKept.month() * 100 + firstKept.day();
+    if (AbreLog(QStringLiteral("WHERE kxdata(Data) < ? ORDER BY rowid"), {bound}) == -2) {
         MostraBancoNaoEncontrado();
         return;
     }
-    const QDate today = purgeToday();
     bool agreed = false;
     RsLog.MoveFirst();
     while (!RsLog.isEOF()) {

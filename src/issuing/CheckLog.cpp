@@ -34,7 +34,10 @@ void AvisaChequeNaoRegistrado() {
 }
 
 bool GravaChequeNoLog(const LinhaLog& dados) {
-    if (AbreBanco(0, 0, 0, 1, 0) == -2) {
+    // The next Index needs only the first and the last row: two lookups by row id,
+    // whatever the log holds.
+    if (AbreLog(QStringLiteral("WHERE rowid IN ((SELECT min(rowid) FROM Log), (SELECT max(rowid) FROM Log)) "
+                               "ORDER BY rowid")) == -2) {
         AvisaChequeNaoRegistrado();
         return false;
     }

@@ -61,26 +61,145 @@ int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     }
 }
 
-QVariant columnValue(sqlite3_stmt* st, int c) {
+using Cell = RecordSet::Cell;
+
+// A new chunk's room; a row larger than this gets a chunk of its own size.
+constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
+
+// A cell is packed as a varint of (byte length << 3 | kind), then its bytes.
+void packCell(QByteArray& out, Cell::Kind kind, const void* bytes, qsizetype n) {
+    quint64 header = (quint64(n) << 3) | kind;
+    while (header >= 0x80) {
+        out.append(char(header | 0x80));
+        header >>= 7;
+    }
+    out.append(char(header));
+    if (n > 0) out.append(static_cast<const char*>(bytes), n);
+}
+
+const char* unpackCell(const char* p, Cell& cell) {
+    quint64 header = 0;
+    int shift = 0;
+    unsigned char b;
+    do {
+        b = static_cast<unsigned char>(*p++);
+        header |= quint64(b & 0x7F) << shift;
+        shift += 7;
+    } while (b & 0x80);
+    const auto n = qsizetype(header >> 3);
+    cell.kind = Cell::Kind(header & 7);
+    cell.bytes = QByteArrayView(p, n);
+    return p + n;
+}
+
+// The column as SQLite holds it.
+void packColumn(QByteArray& out, sqlite3_stmt* st, int c) {
     switch (sqlite3_column_type(st, c)) {
     case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(st, c)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, c));
-    case SQLITE_BLOB:
-        return QVariant(
-            QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+        packCell(out, Cell::Null, nullptr, 0);
+        break;
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(st, c);
+        packCell(out, Cell::Integer, &v, sizeof v);
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st, c);
+        packCell(out, Cell::Float, &v, sizeof v);
+        break;
+    }
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(st, c);
+        packCell(out, Cell::Blob, p, sqlite3_column_bytes(st, c));
+        break;
+    }
     default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        const int n = sqlite3_column_bytes(st, c);
-        return QVariant(n > 0 ? QString::fromUtf8(p, n) : QStringLiteral(""));
+        const unsigned char* p = sqlite3_column_text(st, c);
+        packCell(out, Cell::Text, p, sqlite3_column_bytes(st, c));
+        break;
     }
     }
 }
 
+// A value as the table would give it back: whole numbers, reals, bytes or text.
+void packValue(QByteArray& out, const QVariant& v) {
+    if (isNullValue(v)) return packCell(out, Cell::Null, nullptr, 0);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short: {
+        const qint64 n = v.toLongLong();
+        return packCell(out, Cell::Integer, &n, sizeof n);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        return packCell(out, Cell::Float, &d, sizeof d);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return packCell(out, Cell::Blob, b.constData(), b.size());
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return packCell(out, Cell::Text, t.constData(), t.size());
+    }
+    }
+}
+
+QVariant cellValue(const Cell& cell) {
+    switch (cell.kind) {
+    case Cell::Integer: {
+        qint64 v = 0;
+        std::memcpy(&v, cell.bytes.data(), sizeof v);
+        return QVariant(v);
+    }
+    case Cell::Float: {
+        double v = 0;
+        std::memcpy(&v, cell.bytes.data(), sizeof v);
+        return QVariant(v);
+    }
+    case Cell::Blob:
+        return QVariant(cell.bytes.toByteArray());
+    case Cell::Text:
+        return QVariant(cell.bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(cell.bytes));
+    default:
+        return QVariant();
+    }
+}
+
+QByteArray packRow(const QVector<QVariant>& cells) {
+    QByteArray packed;
+    for (const QVariant& v : cells)
+        packValue(packed, v);
+    return packed;
+}
+
 } // namespace
+
+void RecordSet::Rows::append(QByteArrayView packed) {
+    if (chunks.isEmpty() || chunks.last().capacity() - chunks.last().size() < packed.size()) {
+        QByteArray chunk;
+        chunk.reserve(std::max(kChunkBytes, packed.size()));
+        chunks.append(std::move(chunk));
+    }
+    QByteArray& chunk = chunks.last();
+    at.append((quint64(chunks.size() - 1) << 32) | quint64(chunk.size()));
+    chunk.append(packed);
+}
+
+void RecordSet::Rows::replace(int row, QByteArrayView packed) {
+    append(packed);
+    at[row] = at.takeLast();
+}
+
+const char* RecordSet::Rows::start(int row) const {
+    const quint64 where = at[row];
+    return chunks[qsizetype(where >> 32)].constData() + (where & 0xFFFFFFFFu);
+}
 
 bool RecordSet::fail(const QString& message, const QSqlError& error) {
     m_error = error.isValid() ? message + QStringLiteral(": ") + error.text() : message;
@@ -127,35 +246,15 @@ bool RecordSet::openQuery(const QSqlDatabase& db, const QString& table, const QS
         fields.append(QString::fromUtf8(sqlite3_column_name(st.stmt, c)));
 
     QVector<qint64> rowIds;
-    QVector<QVariant> cells;
-    rowIds.reserve(1024);
-    cells.reserve(qsizetype(1024) * columns);
-    // A text equal to the one above it in its column shares that one's string: log
-    // rows repeat their bank, city, date and status, and this saves both memory and time.
-    // Each cell is built once in place; the column's last text is found by its position.
-    QVector<QByteArray> lastText(columns + 1);
-    QVector<qsizetype> lastCell(columns + 1, -1);
+    Rows rows;
+    QByteArray packed;
     int rc;
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
         rowIds.append(sqlite3_column_int64(st.stmt, 0));
-        for (int c = 1; c <= columns; ++c) {
-            if (sqlite3_column_type(st.stmt, c) != SQLITE_TEXT) {
-                cells.append(columnValue(st.stmt, c));
-                continue;
-            }
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, c));
-            const int n = sqlite3_column_bytes(st.stmt, c);
-            QByteArray& last = lastText[c];
-            if (lastCell[c] >= 0 && last.size() == n && std::memcmp(last.constData(), p, n) == 0) {
-                QVariant same = cells[lastCell[c]]; // a copy: appending may move the cells
-                cells.append(std::move(same));
-                continue;
-            }
-            last.resize(n); // keeps its capacity, so no allocation once grown
-            std::memcpy(last.data(), p, n);
-            lastCell[c] = cells.size();
-            cells.emplaceBack(n > 0 ? QString::fromUtf8(p, n) : QStringLiteral(""));
-        }
+        packed.resize(0); // keeps its room, so no allocation once grown
+        for (int c = 1; c <= columns; ++c)
+            packColumn(packed, st.stmt, c);
+        rows.append(packed);
     }
     if (rc != SQLITE_DONE) return fail(QStringLiteral("cannot read ") + table, sqliteError(h));
 
@@ -164,7 +263,7 @@ bool RecordSet::openQuery(const QSqlDatabase& db, const QString& table, const QS
     m_table = table;
     m_fields = fields;
     m_rowIds = std::move(rowIds);
-    m_cells = std::move(cells);
+    m_rows = std::move(rows);
     m_pos = 0;
     m_open = true;
     m_mode = EditMode::None;
@@ -213,16 +312,38 @@ int RecordSet::columnOf(const QString& name) const {
     return -1;
 }
 
+RecordSet::Cell RecordSet::cellAt(int row, int column) const {
+    Cell cell;
+    if (row < 0 || row >= m_rowIds.size() || column < 0 || column >= m_fields.size()) return cell;
+    const char* p = m_rows.start(row);
+    for (int c = 0; c <= column; ++c)
+        p = unpackCell(p, cell);
+    return cell;
+}
+
 QVariant RecordSet::valueAt(int row, int column) const {
-    if (row < 0 || row >= m_rowIds.size() || column < 0 || column >= m_fields.size()) return QVariant();
-    return cellsOf(row)[column];
+    return cellValue(cellAt(row, column));
 }
 
 QString RecordSet::textAt(int row, int column) const {
-    if (row < 0 || row >= m_rowIds.size() || column < 0 || column >= m_fields.size()) return QString();
-    // Read in place: long lists call this for every cell.
-    const QVariant& v = cellsOf(row)[column];
-    return isNullValue(v) ? QString() : v.toString();
+    const Cell cell = cellAt(row, column);
+    // Texts are read straight from their bytes: long lists call this for every cell.
+    if (cell.kind == Cell::Text)
+        return cell.bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(cell.bytes);
+    if (cell.kind == Cell::Null) return QString();
+    return cellValue(cell).toString();
+}
+
+QVector<QVariant> RecordSet::rowValues(int row) const {
+    QVector<QVariant> values;
+    values.reserve(m_fields.size());
+    const char* p = m_rows.start(row);
+    Cell cell;
+    for (int c = 0; c < m_fields.size(); ++c) {
+        p = unpackCell(p, cell);
+        values.append(cellValue(cell));
+    }
+    return values;
 }
 
 qint64 RecordSet::rowIdAt(int row) const {
@@ -268,7 +389,7 @@ void RecordSet::Edit() {
         return;
     }
     m_mode = EditMode::Editing;
-    m_buffer = QVector<QVariant>(cellsOf(m_pos), cellsOf(m_pos) + m_fields.size());
+    m_buffer = rowValues(m_pos);
     m_touched = QVector<bool>(m_fields.size(), false);
     m_editRowId = m_rowIds[m_pos];
 }
@@ -309,8 +430,8 @@ QVariantList RecordSet::rowMatchValues(int row) const {
     QVariantList values;
     values.reserve(m_fields.size() + 1);
     values.append(m_rowIds[row]);
-    for (int c = 0; c < m_fields.size(); ++c)
-        values.append(cellsOf(row)[c]);
+    for (const QVariant& v : rowValues(row))
+        values.append(v);
     return values;
 }
 
@@ -364,7 +485,7 @@ bool RecordSet::Update() {
         QVector<QVariant> stored;
         if (!readRow(id, stored)) stored = m_buffer;
         m_rowIds.append(id);
-        m_cells.append(stored);
+        m_rows.append(packRow(stored));
         m_pos = int(m_rowIds.size()) - 1;
         CancelUpdate();
         m_error.clear();
@@ -394,7 +515,7 @@ bool RecordSet::Update() {
     if (!readRow(m_editRowId, stored)) {
         stored = m_buffer;
     }
-    std::copy(stored.cbegin(), stored.cend(), m_cells.begin() + qsizetype(row) * m_fields.size());
+    m_rows.replace(row, packRow(stored));
     CancelUpdate();
     m_error.clear();
     return true;
@@ -416,7 +537,7 @@ bool RecordSet::Delete() {
         return fail(QStringLiteral("row of ") + m_table +
                     QStringLiteral(" was changed or deleted meanwhile"));
     m_rowIds.remove(m_pos);
-    m_cells.remove(qsizetype(m_pos) * m_fields.size(), m_fields.size());
+    m_rows.at.remove(m_pos);
     m_error.clear();
     return true;
 }
