@@ -1,37 +1,100 @@
-// The history window over a log of a hundred thousand checks: opening it, a filter,
-// and the whole log listed again.
+// The history window over a large log: opening it, against an anchor that does the
+// least the window must (the same lines read, sorted and shown in a plain list), a
+// filter, and the whole log listed again.
 #include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "foundation/Globals.h"
+#include "foundation/Lists.h"
 #include "history/HistoryQueries.h"
 #include "history/Relato.h"
 
-#include <QCoreApplication>
+#include <QFile>
+#include <QListWidget>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
-void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Opening as the main window's button does, shown and painted once, then closed.
+// Opening as the main window's button does, shown and painted once, then closed. The
+// heap it holds while open is counted too.
 void BM_HistoryWindowOpens(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    if (!useBenchFolder(rows)) state.SkipWithError("no benchmark folder");
     int lines = 0;
+    double held = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        settle();
+        const double before = heapInUse();
+        state.ResumeTiming();
         Relato* relato = platform::Forms::show<Relato>();
         if (!relato || BancoAusente != 0) {
             state.SkipWithError("the history window did not open");
             break;
         }
         settle();
-        lines = relato->ListCount();
         state.PauseTiming();
+        lines = relato->ListCount();
+        held = heapInUse() - before;
         relato->close();
         settle();
         state.ResumeTiming();
     }
     state.counters["lines"] = lines;
+    state.counters["heap"] = held;
+    state.counters["bytes_per_check"] = rows ? held / rows : 0;
+}
+
+QString column(sqlite3_stmt* st, int c) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                             sqlite3_column_bytes(st, c));
+}
+
+// The anchor: the same rows read with the SQLite C API into the same lines, sorted in
+// the history's order and added to a plain list widget that is shown.
+void BM_HistoryAnchor(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    const QString file = benchFolder(rows) + QStringLiteral("/KX41.MDB");
+    int lines = 0;
+    double held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        settle();
+        const double before = heapInUse();
+        state.ResumeTiming();
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        if (sqlite3_prepare_v2(
+                db, "SELECT StCancel, NRCH, Banco, V_CH, Data, Favor, \"Index\" FROM Log ORDER BY rowid", -1,
+                &st, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_close(db);
+            break;
+        }
+        QStringList text;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            text.append(LinhaHistorico({column(st, 0), column(st, 1), column(st, 2), column(st, 3),
+                                        column(st, 4), column(st, 5), column(st, 6)}));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        history::sortHistoryLines(text);
+        auto* list = new QListWidget;
+        list->setUniformItemSizes(true);
+        list->addItems(text);
+        text.clear();
+        list->show();
+        settle();
+        state.PauseTiming();
+        lines = list->count();
+        held = heapInUse() - before;
+        delete list;
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lines;
+    state.counters["heap"] = held;
+    state.counters["bytes_per_check"] = rows ? held / rows : 0;
 }
 
 class OpenWindow {
@@ -48,8 +111,10 @@ private:
     Relato* m_relato;
 };
 
-// Times work on the open window, letting its list settle after each run.
+// Times work on the open window over the 100,000 checks, letting its list settle
+// after each run.
 template <class Work> void timeOnOpenWindow(benchmark::State& state, Work work) {
+    if (!useBenchFolder(kBenchLogRows)) state.SkipWithError("no benchmark folder");
     OpenWindow relato;
     if (!relato) state.SkipWithError("the history window did not open");
     for (auto _ : state) {
@@ -76,7 +141,8 @@ void BM_HistoryListaCompleta(benchmark::State& state) {
     timeOnOpenWindow(state, [](OpenWindow& relato) { relato->ListaCompleta_Click(); });
 }
 
-BENCHMARK(BM_HistoryWindowOpens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryAnchor)->Arg(kBenchLogRows)->Arg(kBenchLargeLogRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryWindowOpens)->Arg(kBenchLogRows)->Arg(kBenchLargeLogRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryFilterBankAndDates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryFilterWide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryListaCompleta)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include <QStringListModel>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -163,18 +164,23 @@ QString historyLine(const LogLineFields& row, std::optional<qint64>& cents) {
 // The history's columns of a record set and, row by row, their cells.
 class LogColumns {
 public:
-    explicit LogColumns(const platform::RecordSet& rs) : m_rs(rs) {
+    explicit LogColumns(const platform::RecordSet& rs) : m_rs(rs), m_cells(rs.fieldNames().size()) {
         for (int i = 0; i < 7; ++i)
             m_column[i] = rs.columnOf(QString::fromLatin1(kNames[i]));
     }
 
     // The row's fields as bytes when all seven are texts (or Null) below 0x80, the way
     // nearly every row is stored; false otherwise.
-    bool asciiFields(int row, LineFields<char>& fields) const {
+    bool asciiFields(int row, LineFields<char>& fields) {
+        m_rs.cellsAt(row, m_cells);
         Field<char>* out[7] = {&fields.StCancel, &fields.NRCH,  &fields.Banco, &fields.V_CH,
                                &fields.Data,     &fields.Favor, &fields.Index};
         for (int i = 0; i < 7; ++i) {
-            const platform::RecordSet::Cell cell = m_rs.cellAt(row, m_column[i]);
+            if (m_column[i] < 0) {
+                *out[i] = {};
+                continue;
+            }
+            const platform::RecordSet::Cell& cell = m_cells[m_column[i]];
             if (cell.kind != platform::RecordSet::Cell::Text && cell.kind != platform::RecordSet::Cell::Null)
                 return false;
             for (const char b : cell.bytes)
@@ -194,6 +200,7 @@ private:
     static constexpr const char* kNames[7] = {"StCancel", "NRCH", "Banco", "V_CH", "Data", "Favor", "Index"};
     const platform::RecordSet& m_rs;
     int m_column[7];
+    std::vector<platform::RecordSet::Cell> m_cells;
 };
 
 void fillRegister(const platform::RecordSet& rs, const ListTarget& target) {
@@ -218,7 +225,7 @@ void fillHistory(const platform::RecordSet& rs, const ListTarget& target) {
     HistoryLines history;
     QStringList lines;
     if (rs.isOpen()) {
-        const LogColumns columns(rs);
+        LogColumns columns(rs);
         const int count = rs.RecordCount();
         if (packed)
             history.reserve(count);

@@ -13,7 +13,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -146,15 +145,37 @@ QVector<int> historyOrder(const HistoryLines& lines) {
     // listLineLess folds and normalises both texts at every comparison, too slow for a
     // million lines; two plain ASCII lines (nearly all of them) compare here letter by
     // letter with A-Z folded, which gives the same order.
-    QVector<int> order(lines.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&lines](int a, int b) {
+    auto lineLess = [&lines](int a, int b) {
         if (!lines.isAscii(a) || !lines.isAscii(b)) return listLineLess(lines.line(a), lines.line(b));
         const char* x = lines.packed(a);
         const char* y = lines.packed(b);
         if (x && y) return packedAsciiLess(x, y);
         return asciiLess(lines.line(a), lines.line(b));
+    };
+    // Sorted by their first sixteen letters folded, kept beside each line so that most
+    // comparisons never reach the lines themselves; equal lines keep their order.
+    struct Entry {
+        quint64 key[2];
+        int line;
+        bool keyed;
+    };
+    std::vector<Entry> entries(size_t(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        const char* bytes = lines.isAscii(i) ? lines.packed(i) : nullptr;
+        entries[size_t(i)] =
+            bytes ? Entry{{foldedWord(bytes), foldedWord(bytes + 8)}, i, true} : Entry{{0, 0}, i, false};
+    }
+    std::sort(entries.begin(), entries.end(), [&lineLess](const Entry& a, const Entry& b) {
+        if (a.keyed && b.keyed && (a.key[0] != b.key[0] || a.key[1] != b.key[1]))
+            return a.key[0] != b.key[0] ? a.key[0] < b.key[0] : a.key[1] < b.key[1];
+        if (lineLess(a.line, b.line)) return true;
+        if (lineLess(b.line, a.line)) return false;
+        return a.line < b.line;
     });
+    QVector<int> order;
+    order.reserve(lines.size());
+    for (const Entry& e : entries)
+        order.append(e.line);
     return order;
 }
 

@@ -67,14 +67,28 @@ using Cell = RecordSet::Cell;
 constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
 
 // A cell is packed as a varint of (byte length << 3 | kind), then its bytes.
-void packCell(QByteArray& out, Cell::Kind kind, const void* bytes, qsizetype n) {
+qsizetype packedSize(qsizetype n) {
+    qsizetype size = 1;
+    for (quint64 header = quint64(n) << 3; header >= 0x80; header >>= 7)
+        ++size;
+    return size + n;
+}
+
+char* writeCell(char* out, Cell::Kind kind, const void* bytes, qsizetype n) {
     quint64 header = (quint64(n) << 3) | kind;
     while (header >= 0x80) {
-        out.append(char(header | 0x80));
+        *out++ = char(header | 0x80);
         header >>= 7;
     }
-    out.append(char(header));
-    if (n > 0) out.append(static_cast<const char*>(bytes), n);
+    *out++ = char(header);
+    if (n > 0) std::memcpy(out, bytes, size_t(n));
+    return out + n;
+}
+
+void packCell(QByteArray& out, Cell::Kind kind, const void* bytes, qsizetype n) {
+    const qsizetype at = out.size();
+    out.resize(at + packedSize(n));
+    writeCell(out.data() + at, kind, bytes, n);
 }
 
 const char* unpackCell(const char* p, Cell& cell) {
@@ -92,32 +106,45 @@ const char* unpackCell(const char* p, Cell& cell) {
     return p + n;
 }
 
-// The column as SQLite holds it.
-void packColumn(QByteArray& out, sqlite3_stmt* st, int c) {
+// A column of the statement's row where SQLite holds it, until the next step.
+struct Incoming {
+    Cell::Kind kind = Cell::Null;
+    const void* bytes = nullptr;
+    qsizetype size = 0;
+    char number[8];
+};
+
+void readColumn(sqlite3_stmt* st, int c, Incoming& in) {
     switch (sqlite3_column_type(st, c)) {
     case SQLITE_NULL:
-        packCell(out, Cell::Null, nullptr, 0);
+        in = {Cell::Null, nullptr, 0, {}};
         break;
     case SQLITE_INTEGER: {
         const qint64 v = sqlite3_column_int64(st, c);
-        packCell(out, Cell::Integer, &v, sizeof v);
+        std::memcpy(in.number, &v, sizeof v);
+        in.kind = Cell::Integer;
+        in.bytes = in.number;
+        in.size = sizeof v;
         break;
     }
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(st, c);
-        packCell(out, Cell::Float, &v, sizeof v);
+        std::memcpy(in.number, &v, sizeof v);
+        in.kind = Cell::Float;
+        in.bytes = in.number;
+        in.size = sizeof v;
         break;
     }
-    case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(st, c);
-        packCell(out, Cell::Blob, p, sqlite3_column_bytes(st, c));
+    case SQLITE_BLOB:
+        in.kind = Cell::Blob;
+        in.bytes = sqlite3_column_blob(st, c);
+        in.size = sqlite3_column_bytes(st, c);
         break;
-    }
-    default: {
-        const unsigned char* p = sqlite3_column_text(st, c);
-        packCell(out, Cell::Text, p, sqlite3_column_bytes(st, c));
+    default:
+        in.kind = Cell::Text;
+        in.bytes = sqlite3_column_text(st, c);
+        in.size = sqlite3_column_bytes(st, c);
         break;
-    }
     }
 }
 
@@ -180,15 +207,21 @@ QByteArray packRow(const QVector<QVariant>& cells) {
 
 } // namespace
 
-void RecordSet::Rows::append(QByteArrayView packed) {
-    if (chunks.isEmpty() || chunks.last().capacity() - chunks.last().size() < packed.size()) {
+char* RecordSet::Rows::appendRaw(qsizetype size) {
+    if (chunks.isEmpty() || chunks.last().capacity() - chunks.last().size() < size) {
         QByteArray chunk;
-        chunk.reserve(std::max(kChunkBytes, packed.size()));
+        chunk.reserve(std::max(kChunkBytes, size));
         chunks.append(std::move(chunk));
     }
     QByteArray& chunk = chunks.last();
-    at.append((quint64(chunks.size() - 1) << 32) | quint64(chunk.size()));
-    chunk.append(packed);
+    const qsizetype start = chunk.size();
+    at.append((quint64(chunks.size() - 1) << 32) | quint64(start));
+    chunk.resize(start + size);
+    return chunk.data() + start;
+}
+
+void RecordSet::Rows::append(QByteArrayView packed) {
+    std::memcpy(appendRaw(packed.size()), packed.data(), size_t(packed.size()));
 }
 
 void RecordSet::Rows::replace(int row, QByteArrayView packed) {
@@ -247,14 +280,19 @@ bool RecordSet::openQuery(const QSqlDatabase& db, const QString& table, const QS
 
     QVector<qint64> rowIds;
     Rows rows;
-    QByteArray packed;
+    QVector<Incoming> incoming(columns);
     int rc;
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
         rowIds.append(sqlite3_column_int64(st.stmt, 0));
-        packed.resize(0); // keeps its room, so no allocation once grown
-        for (int c = 1; c <= columns; ++c)
-            packColumn(packed, st.stmt, c);
-        rows.append(packed);
+        // Measured first, then written once straight where the row is kept.
+        qsizetype size = 0;
+        for (int c = 0; c < columns; ++c) {
+            readColumn(st.stmt, c + 1, incoming[c]);
+            size += packedSize(incoming[c].size);
+        }
+        char* out = rows.appendRaw(size);
+        for (const Incoming& in : std::as_const(incoming))
+            out = writeCell(out, in.kind, in.bytes, in.size);
     }
     if (rc != SQLITE_DONE) return fail(QStringLiteral("cannot read ") + table, sqliteError(h));
 
@@ -319,6 +357,15 @@ RecordSet::Cell RecordSet::cellAt(int row, int column) const {
     for (int c = 0; c <= column; ++c)
         p = unpackCell(p, cell);
     return cell;
+}
+
+void RecordSet::cellsAt(int row, std::span<Cell> cells) const {
+    std::fill(cells.begin(), cells.end(), Cell());
+    if (row < 0 || row >= m_rowIds.size()) return;
+    const qsizetype n = std::min(qsizetype(cells.size()), qsizetype(m_fields.size()));
+    const char* p = m_rows.start(row);
+    for (qsizetype c = 0; c < n; ++c)
+        p = unpackCell(p, cells[c]);
 }
 
 QVariant RecordSet::valueAt(int row, int column) const {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <span>
 
 namespace platform {
 
@@ -75,6 +76,8 @@ public:
         QByteArrayView bytes;
     };
     Cell cellAt(int row, int column) const;
+    // The first cells.size() cells of the row, read in one pass.
+    void cellsAt(int row, std::span<Cell> cells) const;
 
     QString table() const { return m_table; }
     QString lastError() const { return m_error; }
@@ -105,6 +108,8 @@ private:
     struct Rows {
         QList<QByteArray> chunks;
         QVector<quint64> at; // each row's chunk (high half) and offset there
+        // Room for a row of that many bytes, at the end.
+        char* appendRaw(qsizetype size);
         void append(QByteArrayView packed);
         // A changed row is packed anew at the end; its old bytes stay unused.
         void replace(int row, QByteArrayView packed);
