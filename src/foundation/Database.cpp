@@ -101,6 +101,9 @@ bool connectTo(const QString& file, QSqlError& error) {
         db.close();
         return false;
     }
+    // Room for a log of a hundred thousand checks, so that the history's filters read it
+    // from memory rather than from the file again each time.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -16384"));
     g_openedFile = identity;
     return true;
 }
