@@ -15,11 +15,11 @@
 
 namespace {
 
-// Opening as the main window's button does, shown and painted once, then closed. The
-// heap it holds while open is counted too.
-void BM_HistoryWindowOpens(benchmark::State& state) {
+// Times open() until what it shows has settled, then counts its lines and the heap
+// it holds while shown; open() answers a window that deletes itself when closed, or
+// nullptr when it could not open.
+template <class Open, class Count> void timeShownList(benchmark::State& state, Open open, Count count) {
     const int rows = int(state.range(0));
-    if (!useBenchFolder(rows)) state.SkipWithError("no benchmark folder");
     int lines = 0;
     double held = 0;
     for (auto _ : state) {
@@ -27,22 +27,34 @@ void BM_HistoryWindowOpens(benchmark::State& state) {
         settle();
         const double before = heapInUse();
         state.ResumeTiming();
-        Relato* relato = platform::Forms::show<Relato>();
-        if (!relato || BancoAusente != 0) {
-            state.SkipWithError("the history window did not open");
+        QWidget* shown = open();
+        if (!shown) {
+            state.SkipWithError("the list did not open");
             break;
         }
         settle();
         state.PauseTiming();
-        lines = relato->ListCount();
+        lines = count(shown);
         held = heapInUse() - before;
-        relato->close();
+        shown->close();
         settle();
         state.ResumeTiming();
     }
     state.counters["lines"] = lines;
     state.counters["heap"] = held;
     state.counters["bytes_per_check"] = rows ? held / rows : 0;
+}
+
+// Opening as the main window's button does, shown and painted once.
+void BM_HistoryWindowOpens(benchmark::State& state) {
+    if (!useBenchFolder(int(state.range(0)))) state.SkipWithError("no benchmark folder");
+    timeShownList(
+        state,
+        []() -> QWidget* {
+            Relato* relato = platform::Forms::show<Relato>();
+            return relato && BancoAusente == 0 ? relato : nullptr;
+        },
+        [](QWidget* w) { return static_cast<Relato*>(w)->ListCount(); });
 }
 
 QString column(sqlite3_stmt* st, int c) {
@@ -52,49 +64,36 @@ QString column(sqlite3_stmt* st, int c) {
 
 // The anchor: the same rows read with the SQLite C API into the same lines, sorted in
 // the history's order and added to a plain list widget that is shown.
-void BM_HistoryAnchor(benchmark::State& state) {
-    const int rows = int(state.range(0));
-    const QString file = benchFolder(rows) + QStringLiteral("/KX41.MDB");
-    int lines = 0;
-    double held = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        settle();
-        const double before = heapInUse();
-        state.ResumeTiming();
-        sqlite3* db = nullptr;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        if (sqlite3_prepare_v2(
-                db, "SELECT StCancel, NRCH, Banco, V_CH, Data, Favor, \"Index\" FROM Log ORDER BY rowid", -1,
-                &st, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_close(db);
-            break;
-        }
-        QStringList text;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            text.append(LinhaHistorico({column(st, 0), column(st, 1), column(st, 2), column(st, 3),
-                                        column(st, 4), column(st, 5), column(st, 6)}));
-        sqlite3_finalize(st);
+QWidget* showAnchorList(const QString& file) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (sqlite3_prepare_v2(
+            db, "SELECT StCancel, NRCH, Banco, V_CH, Data, Favor, \"Index\" FROM Log ORDER BY rowid", -1, &st,
+            nullptr) != SQLITE_OK) {
         sqlite3_close(db);
-        history::sortHistoryLines(text);
-        auto* list = new QListWidget;
-        list->setUniformItemSizes(true);
-        list->addItems(text);
-        text.clear();
-        list->show();
-        settle();
-        state.PauseTiming();
-        lines = list->count();
-        held = heapInUse() - before;
-        delete list;
-        settle();
-        state.ResumeTiming();
+        return nullptr;
     }
-    state.counters["lines"] = lines;
-    state.counters["heap"] = held;
-    state.counters["bytes_per_check"] = rows ? held / rows : 0;
+    QStringList text;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        text.append(LinhaHistorico({column(st, 0), column(st, 1), column(st, 2), column(st, 3), column(st, 4),
+                                    column(st, 5), column(st, 6)}));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    history::sortHistoryLines(text);
+    auto* list = new QListWidget;
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->setUniformItemSizes(true);
+    list->addItems(text);
+    list->show();
+    return list;
+}
+
+void BM_HistoryAnchor(benchmark::State& state) {
+    const QString file = benchFolder(int(state.range(0))) + QStringLiteral("/KX41.MDB");
+    timeShownList(
+        state, [&file] { return showAnchorList(file); },
+        [](QWidget* w) { return static_cast<QListWidget*>(w)->count(); });
 }
 
 class OpenWindow {

@@ -114,27 +114,24 @@ struct Incoming {
     char number[8];
 };
 
+template <class Number> void holdNumber(Incoming& in, Cell::Kind kind, Number v) {
+    std::memcpy(in.number, &v, sizeof v);
+    in.kind = kind;
+    in.bytes = in.number;
+    in.size = sizeof v;
+}
+
 void readColumn(sqlite3_stmt* st, int c, Incoming& in) {
     switch (sqlite3_column_type(st, c)) {
     case SQLITE_NULL:
         in = {Cell::Null, nullptr, 0, {}};
         break;
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(st, c);
-        std::memcpy(in.number, &v, sizeof v);
-        in.kind = Cell::Integer;
-        in.bytes = in.number;
-        in.size = sizeof v;
+    case SQLITE_INTEGER:
+        holdNumber(in, Cell::Integer, qint64(sqlite3_column_int64(st, c)));
         break;
-    }
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(st, c);
-        std::memcpy(in.number, &v, sizeof v);
-        in.kind = Cell::Float;
-        in.bytes = in.number;
-        in.size = sizeof v;
+    case SQLITE_FLOAT:
+        holdNumber(in, Cell::Float, sqlite3_column_double(st, c));
         break;
-    }
     case SQLITE_BLOB:
         in.kind = Cell::Blob;
         in.bytes = sqlite3_column_blob(st, c);
@@ -148,31 +145,42 @@ void readColumn(sqlite3_stmt* st, int c, Incoming& in) {
     }
 }
 
-// A value as the table would give it back: whole numbers, reals, bytes or text.
-void packValue(QByteArray& out, const QVariant& v) {
-    if (isNullValue(v)) return packCell(out, Cell::Null, nullptr, 0);
+// How the table would keep a value: whole numbers, reals, bytes or text.
+Cell::Kind kindOf(const QVariant& v) {
+    if (isNullValue(v)) return Cell::Null;
     switch (v.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
-    case QMetaType::Short: {
-        const qint64 n = v.toLongLong();
-        return packCell(out, Cell::Integer, &n, sizeof n);
-    }
+    case QMetaType::Short:
+        return Cell::Integer;
     case QMetaType::Double:
-    case QMetaType::Float: {
+    case QMetaType::Float:
+        return Cell::Float;
+    case QMetaType::QByteArray:
+        return Cell::Blob;
+    default:
+        return Cell::Text;
+    }
+}
+
+void packValue(QByteArray& out, const QVariant& v) {
+    switch (const Cell::Kind kind = kindOf(v)) {
+    case Cell::Integer: {
+        const qint64 n = v.toLongLong();
+        return packCell(out, kind, &n, sizeof n);
+    }
+    case Cell::Float: {
         const double d = v.toDouble();
-        return packCell(out, Cell::Float, &d, sizeof d);
+        return packCell(out, kind, &d, sizeof d);
     }
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        return packCell(out, Cell::Blob, b.constData(), b.size());
-    }
+    case Cell::Null:
+        return packCell(out, kind, nullptr, 0);
     default: {
-        const QByteArray t = v.toString().toUtf8();
-        return packCell(out, Cell::Text, t.constData(), t.size());
+        const QByteArray b = kind == Cell::Blob ? v.toByteArray() : v.toString().toUtf8();
+        return packCell(out, kind, b.constData(), b.size());
     }
     }
 }
