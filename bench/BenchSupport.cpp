@@ -78,13 +78,15 @@ void answerBoxesUnattended() {
 
 void GoalReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
+    // Each run's time per iteration; with --benchmark_repetitions, the median of them.
     for (const Run& run : runs) {
-        if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
         Result r;
-        r.ms = run.real_accumulated_time * 1000.0 / double(run.iterations);
+        r.ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000.0;
         for (const auto& [name, c] : run.counters)
             r.counters[name] = c.value;
-        g_results.insert(QString::fromStdString(run.benchmark_name()), r);
+        g_results.insert(QString::fromStdString(run.run_name.str()), r);
     }
 }
 
@@ -101,11 +103,12 @@ void GoalReporter::Finalize() {
             "MB", 1e6, 400);
     counterRatio("Heap per check, history window / anchor (100,000 checks)", "BM_HistoryWindowOpens/100000",
                  "BM_HistoryAnchor/100000", "bytes_per_check");
-    // The goals of these three are the ratios measured before the log was held packed.
+    // The goals of these three are the lowest ratios measured before the log was held
+    // packed, against this same anchor.
     ratio("Filter, a bank over a year / anchor", "BM_HistoryFilterBankAndDates", "BM_HistoryAnchor/100000",
-          0.11);
-    ratio("Filter, every criterion / anchor", "BM_HistoryFilterWide", "BM_HistoryAnchor/100000", 1.00);
-    ratio("\"Lista Completa\" / anchor", "BM_HistoryListaCompleta", "BM_HistoryAnchor/100000", 1.62);
+          0.08);
+    ratio("Filter, every criterion / anchor", "BM_HistoryFilterWide", "BM_HistoryAnchor/100000", 0.66);
+    ratio("\"Lista Completa\" / anchor", "BM_HistoryListaCompleta", "BM_HistoryAnchor/100000", 1.29);
     ratio("Emulated printer, 20,000 documents printed / none", "BM_EmulatedPrinterPrint/20000",
           "BM_EmulatedPrinterPrint/0", 1.5);
 }

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -62,6 +63,22 @@ QString column(sqlite3_stmt* st, int c) {
                              sqlite3_column_bytes(st, c));
 }
 
+// The history's order as a plain program would sort it: two ASCII lines letter by
+// letter with A-Z folded, any other pair by listLineLess. Kept here so that the anchor
+// stays the same whatever the application's own sorting becomes.
+void sortPlainly(QStringList& lines) {
+    auto ascii = [](const QString& s) {
+        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    auto lower = [](QChar c) { return c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + 32) : c.unicode(); };
+    std::stable_sort(lines.begin(), lines.end(), [&](const QString& a, const QString& b) {
+        if (!ascii(a) || !ascii(b)) return listLineLess(a, b);
+        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]);
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+}
+
 // The anchor: the same rows read with the SQLite C API into the same lines, sorted in
 // the history's order and added to a plain list widget that is shown.
 QWidget* showAnchorList(const QString& file) {
@@ -80,7 +97,7 @@ QWidget* showAnchorList(const QString& file) {
                                     column(st, 5), column(st, 6)}));
     sqlite3_finalize(st);
     sqlite3_close(db);
-    history::sortHistoryLines(text);
+    sortPlainly(text);
     auto* list = new QListWidget;
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->setUniformItemSizes(true);
