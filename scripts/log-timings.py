@@ -12,7 +12,8 @@ the start-up purge set to keep every check. Then, each run:
   - Return on "Insira o Documento." until idle: a check typed in, Alt+H, then Return;
   - Alt+R until the history window shows and the process is idle;
   - peak memory: the process's peak resident set (VmHWM) with the history open.
-Idle means no CPU time used for IDLE_SECONDS; figures are the median of the runs.
+Idle means no CPU time used for IDLE_SECONDS; figures are the median of the runs
+(--runs=N, default 5), after one run that is not counted.
 Needs xdotool.
 """
 import os
@@ -116,7 +117,7 @@ def run_once(display, folder):
 
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--runs")]
-    runs = 3
+    runs = 5
     for a in sys.argv[1:]:
         if a.startswith("--runs"):
             runs = int(a.split("=", 1)[1])
@@ -130,6 +131,7 @@ def main():
     for rows in sizes:
         with tempfile.TemporaryDirectory() as folder:
             prepare(build, folder, rows)
+            run_once(display, folder)  # warms the file caches up; not counted
             results = [run_once(display, folder) for _ in range(runs)]
         started, printed, history, rss = (statistics.median(r[i] for r in results) for i in range(4))
         print(f"| {rows:,} | {printed:.2f} s | {started:.2f} s | {history:.2f} s | {rss:.0f} MB |", flush=True)
