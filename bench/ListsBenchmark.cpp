@@ -1,11 +1,13 @@
 // Filling the history from a large log and the register lists, on a temporary copy of
 // the empty database laid down by the build.
 #include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
 #include "foundation/Lists.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QStringListModel>
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 namespace {
 
 void BM_OpenLog(benchmark::State& state) {
+    if (!useBenchFolder(kBenchLogRows)) state.SkipWithError("no benchmark folder");
     for (auto _ : state) {
         if (!AbreBanco(0, 0, 0, 1, 0).isNull()) state.SkipWithError("AbreBanco failed");
         benchmark::DoNotOptimize(RsLog.RecordCount());
@@ -21,6 +24,7 @@ void BM_OpenLog(benchmark::State& state) {
 }
 
 void BM_FillHistory(benchmark::State& state) {
+    if (!useBenchFolder(kBenchLogRows)) state.SkipWithError("no benchmark folder");
     if (!AbreBanco(0, 0, 0, 1, 0).isNull()) state.SkipWithError("AbreBanco failed");
     QStringListModel model;
     DefineDestinoLista(3, listModelTarget(&model));
@@ -31,6 +35,7 @@ void BM_FillHistory(benchmark::State& state) {
 }
 
 void BM_OpenAndFillHistory(benchmark::State& state) {
+    if (!useBenchFolder(kBenchLogRows)) state.SkipWithError("no benchmark folder");
     QStringListModel model;
     DefineDestinoLista(3, listModelTarget(&model));
     for (auto _ : state) {
@@ -42,6 +47,7 @@ void BM_OpenAndFillHistory(benchmark::State& state) {
 }
 
 void BM_FillPayees(benchmark::State& state) {
+    if (!useBenchFolder(kBenchLogRows)) state.SkipWithError("no benchmark folder");
     if (!AbreBanco(0, 1, 0, 0, 0).isNull()) state.SkipWithError("AbreBanco failed");
     QStringList shown;
     DefineDestinoLista(0, ListTarget{[&](const QStringList& lines) { shown = lines; }, {}});
@@ -60,15 +66,26 @@ BENCHMARK(BM_FillPayees)->Unit(benchmark::kMillisecond);
 
 // The one main of the benchmarks. Windows are timed too, so a widget application,
 // offscreen unless told otherwise.
+//   kx41_bench [benchmark options]    runs the benchmarks and prints the goals' figures
+//   kx41_bench --write-log FILE ROWS  appends ROWS generated log rows to the database
+//                                     FILE (e.g. an installed KX41.MDB) and ends
 int main(int argc, char** argv) {
+    if (argc == 4 && qstrcmp(argv[1], "--write-log") == 0) {
+        bool ok = false;
+        const int rows = QByteArray(argv[3]).toInt(&ok);
+        if (!ok || rows < 0) {
+            std::fprintf(stderr, "ROWS must be a whole number\n");
+            return 2;
+        }
+        return writeBenchRows(QString::fromLocal8Bit(argv[2]), rows, 0) ? 0 : 1;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The boxes answered unattended would fill the console.
+    QLoggingCategory::setFilterRules(QStringLiteral("kx41.msgbox=false"));
     benchmark::Initialize(&argc, argv);
-    if (!prepareBenchFolder()) {
-        std::fprintf(stderr, "could not lay down the benchmark database\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     resetSharedState();
     if (QSqlDatabase::contains(kConnectionName)) QSqlDatabase::removeDatabase(kConnectionName);

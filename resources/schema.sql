@@ -47,3 +47,6 @@ CREATE TABLE Log (
     "Index"     TEXT UNIQUE,
     NRCH        TEXT
 );
+
+-- Lets the start-up purge find old checks by walking the distinct dates alone.
+CREATE INDEX LogData ON Log (Data);

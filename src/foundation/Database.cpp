@@ -4,6 +4,7 @@
 #include "platform/AppFolder.h"
 #include "platform/MessageBox.h"
 #include "platform/SqliteText.h"
+#include "platform/SqliteValues.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -95,17 +96,25 @@ bool connectTo(const QString& file, QSqlError& error) {
         error = db.lastError();
         return false;
     }
-    if (!platform::registerTextFolding(db)) {
+    // The log's dates and amounts are read in SQL by the purge and the history.
+    if (!platform::registerTextFolding(db) || !platform::registerValueFunctions(db)) {
         db.close();
         return false;
     }
+    // Room for a log of a hundred thousand checks, so that the history's filters read it
+    // from memory rather than from the file again each time.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -16384"));
     g_openedFile = identity;
     return true;
 }
 
 } // namespace
 
-QVariant AbreBanco(int bancos, int favorecido, int cidade, int log, int transferencia) {
+namespace {
+
+// AbreBanco, with the log's rows those of logClause (bound to logParams) when given.
+QVariant openDatabase(int bancos, int favorecido, int cidade, int log, int transferencia,
+                      const QString& logClause, const QVariantList& logParams) {
     const QVariant failed(-2);
     if (DirAplicacao.isEmpty() || !QDir::setCurrent(DirAplicacao)) return failed;
     // Checked first: opening a missing file would create an empty one.
@@ -132,12 +141,24 @@ QVariant AbreBanco(int bancos, int favorecido, int cidade, int log, int transfer
     for (const auto& [flag, tipo] : flags) {
         if (flag != 1) continue;
         const TableKind* k = tableKind(tipo);
-        if (!k->rs->open(db, k->table, QStringLiteral("ORDER BY rowid"))) {
+        const bool someLogRows = tipo == 3 && !logClause.isEmpty();
+        if (!k->rs->open(db, k->table, someLogRows ? logClause : QStringLiteral("ORDER BY rowid"),
+                         someLogRows ? logParams : QVariantList())) {
             if (isLocked(k->rs->lastSqlError())) showSharingMessage();
             return failed;
         }
     }
     return QVariant();
+}
+
+} // namespace
+
+QVariant AbreBanco(int bancos, int favorecido, int cidade, int log, int transferencia) {
+    return openDatabase(bancos, favorecido, cidade, log, transferencia, QString(), {});
+}
+
+QVariant AbreLog(const QString& clause, const QVariantList& params) {
+    return openDatabase(0, 0, 0, 1, 0, clause, params);
 }
 
 void FechaBanco(int bancos, int favorecido, int cidade, int log) {

@@ -15,6 +15,11 @@
 // the file-sharing message before answering -2.
 QVariant AbreBanco(int bancos, int favorecido, int cidade, int log, int transferencia);
 
+// AbreBanco(0, 0, 0, 1, 0) with only the log rows that clause selects ("WHERE ...
+// ORDER BY rowid", bound to params) read into RsLog: the same answers and messages,
+// at a cost that does not grow with the log.
+QVariant AbreLog(const QString& clause, const QVariantList& params = {});
+
 // Closes RsBancos, RsFavorecido, RsCidade, RsLog in that order for flags equal to 1;
 // the first that is not open ends it silently.
 void FechaBanco(int bancos, int favorecido, int cidade, int log);

@@ -1,6 +1,7 @@
 #include "foundation/Lists.h"
 
 #include "foundation/Globals.h"
+#include "foundation/HistoryLines.h"
 #include "platform/SqliteText.h"
 #include "platform/Text.h"
 
@@ -10,6 +11,7 @@
 #include <QStringListModel>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -58,78 +60,148 @@ std::function<void(const QString&)> totalSetter(QLineEdit* total) {
     };
 }
 
+// A field's characters: UTF-16 from a QString, or bytes below 0x80 read straight from
+// the record set.
+template <class Char> struct Field {
+    const Char* data = nullptr;
+    qsizetype size = 0;
+};
+
+template <class Char> struct LineFields { Field<Char> StCancel, NRCH, Banco, V_CH, Data, Favor, Index; };
+
+Field<char16_t> fieldOf(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), text.size()};
+}
+
+template <class Char> bool isCancelled(Field<Char> stCancel) {
+    return stCancel.size == 1 && stCancel.data[0] == Char('C');
+}
+
 // The line is written in place, column after column: it is built for every row of a
 // long log. A text longer than its columns keeps its left (putLeft) or right (putRight).
-void putLeft(char16_t*& out, QStringView text, qsizetype width) {
-    const qsizetype n = std::min(text.size(), width);
-    std::copy_n(text.utf16(), n, out);
-    std::fill_n(out + n, width - n, u' ');
+template <class Out, class In> void putLeft(Out*& out, Field<In> text, qsizetype width) {
+    const qsizetype n = std::min(text.size, width);
+    std::copy_n(text.data, n, out);
+    std::fill_n(out + n, width - n, Out(' '));
     out += width;
 }
 
-void putRight(char16_t*& out, QStringView text, qsizetype width) {
-    const qsizetype n = std::min(text.size(), width);
-    std::fill_n(out, width - n, u' ');
-    std::copy_n(text.utf16() + (text.size() - n), n, out + (width - n));
+template <class Out, class In> void putRight(Out*& out, Field<In> text, qsizetype width) {
+    const qsizetype n = std::min(text.size, width);
+    std::fill_n(out, width - n, Out(' '));
+    std::copy_n(text.data + (text.size - n), n, out + (width - n));
     out += width;
 }
 
-void putFill(char16_t*& out, char16_t c, qsizetype width) {
+template <class Out> void putFill(Out*& out, Out c, qsizetype width) {
     std::fill_n(out, width, c);
     out += width;
 }
 
+template <class Out, std::size_t N> void putText(Out*& out, const char (&text)[N]) {
+    std::copy_n(text, N - 1, out);
+    out += N - 1;
+}
+
 // The amount as formatCents(cents, "#,###,###,##0.00") writes it, without reading the
 // pattern and building the parts anew for every row of a long log.
-QStringView amountText(qint64 cents, char16_t (&buffer)[32]) {
+Field<char> amountText(qint64 cents, char (&buffer)[32]) {
     const bool negative = cents < 0;
     quint64 magnitude = negative ? 0 - quint64(cents) : quint64(cents);
     const unsigned frac = unsigned(magnitude % 100);
     quint64 whole = magnitude / 100;
     int at = 32;
-    buffer[--at] = char16_t(u'0' + frac % 10);
-    buffer[--at] = char16_t(u'0' + frac / 10);
-    buffer[--at] = u',';
+    buffer[--at] = char('0' + frac % 10);
+    buffer[--at] = char('0' + frac / 10);
+    buffer[--at] = ',';
     int digits = 0;
     do {
-        if (digits > 0 && digits % 3 == 0) buffer[--at] = u'.';
-        buffer[--at] = char16_t(u'0' + whole % 10);
+        if (digits > 0 && digits % 3 == 0) buffer[--at] = '.';
+        buffer[--at] = char('0' + whole % 10);
         whole /= 10;
         ++digits;
     } while (whole != 0);
-    if (negative && magnitude != 0) buffer[--at] = u'-';
-    return QStringView(buffer + at, 32 - at);
+    if (negative && magnitude != 0) buffer[--at] = '-';
+    return {buffer + at, 32 - at};
+}
+
+// Writes the kLineWidth characters of the line; cents is V_CH read as an amount.
+template <class Out, class In>
+void writeLine(Out* out, const LineFields<In>& row, const std::optional<qint64>& cents) {
+    putText(out, isCancelled(row.StCancel) ? "C |" : "  |");
+    putRight(out, row.NRCH, 12);
+    putText(out, " | ");
+    putLeft(out, row.Banco, 3);
+    putText(out, " | ");
+    if (cents) {
+        char buffer[32];
+        const Field<char> amount = amountText(*cents, buffer);
+        if (amount.size <= kAmountWidth)
+            putRight(out, amount, kAmountWidth);
+        else
+            putFill(out, Out('*'), kAmountWidth);
+    } else {
+        putFill(out, Out(' '), kAmountWidth);
+    }
+    putText(out, " | ");
+    putLeft(out, row.Data, 8);
+    putText(out, " | ");
+    putLeft(out, row.Favor, 74);
+    putRight(out, row.Index, 10);
 }
 
 // The line and, when V_CH reads as an amount, that amount in cents.
 QString historyLine(const LogLineFields& row, std::optional<qint64>& cents) {
-    static constexpr QStringView sep = u" | ";
     cents = platform::parseAmountCents(row.V_CH);
-
+    const LineFields<char16_t> fields{fieldOf(row.StCancel), fieldOf(row.NRCH), fieldOf(row.Banco),
+                                      fieldOf(row.V_CH),     fieldOf(row.Data), fieldOf(row.Favor),
+                                      fieldOf(row.Index)};
     QString line(kLineWidth, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(line.data());
-    putLeft(out, row.StCancel == u"C" ? QStringView(u"C |") : QStringView(u"  |"), 3);
-    putRight(out, row.NRCH, 12);
-    putLeft(out, sep, 3);
-    putLeft(out, row.Banco, 3);
-    putLeft(out, sep, 3);
-    if (cents) {
-        char16_t buffer[32];
-        const QStringView amount = amountText(*cents, buffer);
-        if (amount.size() <= kAmountWidth)
-            putRight(out, amount, kAmountWidth);
-        else
-            putFill(out, u'*', kAmountWidth);
-    } else {
-        putFill(out, u' ', kAmountWidth);
-    }
-    putLeft(out, sep, 3);
-    putLeft(out, row.Data, 8);
-    putLeft(out, sep, 3);
-    putLeft(out, row.Favor, 74);
-    putRight(out, row.Index, 10);
+    writeLine(reinterpret_cast<char16_t*>(line.data()), fields, cents);
     return line;
 }
+
+// The history's columns of a record set and, row by row, their cells.
+class LogColumns {
+public:
+    explicit LogColumns(const platform::RecordSet& rs) : m_rs(rs), m_cells(rs.fieldNames().size()) {
+        for (int i = 0; i < 7; ++i)
+            m_column[i] = rs.columnOf(QString::fromLatin1(kNames[i]));
+    }
+
+    // The row's fields as bytes when all seven are texts (or Null) below 0x80, the way
+    // nearly every row is stored; false otherwise.
+    bool asciiFields(int row, LineFields<char>& fields) {
+        m_rs.cellsAt(row, m_cells);
+        Field<char>* out[7] = {&fields.StCancel, &fields.NRCH,  &fields.Banco, &fields.V_CH,
+                               &fields.Data,     &fields.Favor, &fields.Index};
+        for (int i = 0; i < 7; ++i) {
+            if (m_column[i] < 0) {
+                *out[i] = {};
+                continue;
+            }
+            const platform::RecordSet::Cell& cell = m_cells[m_column[i]];
+            if (cell.kind != platform::RecordSet::Cell::Text && cell.kind != platform::RecordSet::Cell::Null)
+                return false;
+            for (const char b : cell.bytes)
+                if (static_cast<unsigned char>(b) >= 0x80) return false;
+            *out[i] = {cell.bytes.data(), cell.bytes.size()};
+        }
+        return true;
+    }
+
+    LogLineFields fields(int row) const {
+        return {m_rs.textAt(row, m_column[0]), m_rs.textAt(row, m_column[1]), m_rs.textAt(row, m_column[2]),
+                m_rs.textAt(row, m_column[3]), m_rs.textAt(row, m_column[4]), m_rs.textAt(row, m_column[5]),
+                m_rs.textAt(row, m_column[6])};
+    }
+
+private:
+    static constexpr const char* kNames[7] = {"StCancel", "NRCH", "Banco", "V_CH", "Data", "Favor", "Index"};
+    const platform::RecordSet& m_rs;
+    int m_column[7];
+    std::vector<platform::RecordSet::Cell> m_cells;
+};
 
 void fillRegister(const platform::RecordSet& rs, const ListTarget& target) {
     if (!target.setLines) return;
@@ -148,32 +220,48 @@ void fillRegister(const platform::RecordSet& rs, const ListTarget& target) {
 
 void fillHistory(const platform::RecordSet& rs, const ListTarget& target) {
     TotalCheques = 0;
+    const bool packed = bool(target.setHistoryLines);
+    const bool wantLines = packed || bool(target.setLines);
+    HistoryLines history;
     QStringList lines;
     if (rs.isOpen()) {
-        const int stCancel = rs.columnOf(QStringLiteral("StCancel"));
-        const int nrch = rs.columnOf(QStringLiteral("NRCH"));
-        const int banco = rs.columnOf(QStringLiteral("Banco"));
-        const int vch = rs.columnOf(QStringLiteral("V_CH"));
-        const int data = rs.columnOf(QStringLiteral("Data"));
-        const int favor = rs.columnOf(QStringLiteral("Favor"));
-        const int index = rs.columnOf(QStringLiteral("Index"));
+        LogColumns columns(rs);
         const int count = rs.RecordCount();
-        const bool wantLines = bool(target.setLines);
-        if (wantLines) lines.reserve(count);
+        if (packed)
+            history.reserve(count);
+        else if (wantLines)
+            lines.reserve(count);
+        char ascii[kLineWidth];
+        LineFields<char> bytes;
         for (int r = 0; r < count; ++r) {
-            const LogLineFields row{rs.textAt(r, stCancel), rs.textAt(r, nrch), rs.textAt(r, banco),
-                                    rs.textAt(r, vch),      rs.textAt(r, data), rs.textAt(r, favor),
-                                    rs.textAt(r, index)};
             std::optional<qint64> cents;
-            if (wantLines) {
-                lines.append(historyLine(row, cents));
+            bool cancelled;
+            if (columns.asciiFields(r, bytes)) {
+                cents = platform::parseAmountCents(QString::fromLatin1(bytes.V_CH.data, bytes.V_CH.size));
+                cancelled = isCancelled(bytes.StCancel);
+                if (packed) {
+                    writeLine(ascii, bytes, cents);
+                    history.appendAscii(ascii);
+                } else if (wantLines) {
+                    lines.append(historyLine(columns.fields(r), cents));
+                }
             } else {
-                cents = platform::parseAmountCents(row.V_CH);
+                const LogLineFields row = columns.fields(r);
+                cancelled = row.StCancel == u"C";
+                if (wantLines) {
+                    QString line = historyLine(row, cents);
+                    packed ? history.append(line) : lines.append(std::move(line));
+                } else {
+                    cents = platform::parseAmountCents(row.V_CH);
+                }
             }
-            if (cents && row.StCancel != u"C") TotalCheques += *cents;
+            if (cents && !cancelled) TotalCheques += *cents;
         }
     }
-    if (target.setLines) target.setLines(lines);
+    if (packed)
+        target.setHistoryLines(history);
+    else if (target.setLines)
+        target.setLines(lines);
     if (target.setTotal)
         target.setTotal(platform::formatCents(TotalCheques, QStringLiteral("###,###,###,###,##0.00")));
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 
+class HistoryLines;
 class QListWidget;
 class QLineEdit;
 class QStringListModel;
@@ -20,6 +21,8 @@ class QStringListModel;
 struct ListTarget {
     std::function<void(const QStringList&)> setLines;
     std::function<void(const QString&)> setTotal;
+    // History only: the same lines held packed, given instead of setLines when set.
+    std::function<void(const HistoryLines&)> setHistoryLines;
 };
 
 // A register window's list box: cleared and refilled with the lines as handed over.

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <optional>
 
 namespace {
@@ -48,14 +49,32 @@ bool isOlderThan(const std::optional<QDate>& date, const QDate& today, int days)
     return date && date->daysTo(today) > days;
 }
 
+// The log rows whose Data the database reads (kxdata) as before a bound. With the
+// log's index over Data the database walks only the distinct dates, a few thousand
+// at most, and reads the rows of the old ones; a database laid down without that
+// index has every row's date read once.
+QString oldRowsClause() {
+    QSqlQuery probe(BancoDados());
+    if (!probe.prepare(QStringLiteral("SELECT 1 FROM Log INDEXED BY LogData WHERE Data > ''")))
+        return QStringLiteral("WHERE kxdata(Data) < ? ORDER BY rowid");
+    return QStringLiteral(
+        "WHERE Data IN (WITH RECURSIVE d(v) AS (SELECT min(Data) FROM Log INDEXED BY LogData UNION ALL "
+        "SELECT (SELECT min(Data) FROM Log INDEXED BY LogData WHERE Data > v) FROM d WHERE v IS NOT NULL) "
+        "SELECT v FROM d WHERE kxdata(v) < ?) ORDER BY rowid");
+}
+
 } // namespace
 
 void ExcluiChequesAntigos() {
-    if (AbreBanco(0, 0, 0, 1, 0) == -2) {
+    const QDate today = purgeToday();
+    // Only rows dated before the first day kept are read. The database reads more date
+    // forms than the purge accepts, so each row is checked again below.
+    const QDate firstKept = today.addDays(-PeriodoRelExc);
+    const qint64 bound = qint64(firstKept.year()) * 10000 + firstKept.month() * 100 + firstKept.day();
+    if (AbreBanco(0, 0, 0, 0, 0) == -2 || AbreLog(oldRowsClause(), {bound}) == -2) {
         MostraBancoNaoEncontrado();
         return;
     }
-    const QDate today = purgeToday();
     bool agreed = false;
     RsLog.MoveFirst();
     while (!RsLog.isEOF()) {

@@ -2,6 +2,7 @@
 
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
+#include "foundation/HistoryLines.h"
 #include "foundation/Lists.h"
 #include "history/HistorySql.h"
 #include "platform/MessageBox.h"
@@ -9,7 +10,9 @@
 #include "platform/Text.h"
 
 #include <QSqlQuery>
+#include <QtEndian>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -51,12 +54,6 @@ void addEqual(Query& q, const QString& field, const QString& value) {
     q.params << platform::foldCase(value);
 }
 
-bool isAscii(const QString& s) {
-    for (const QChar c : s)
-        if (c.unicode() >= 0x80) return false;
-    return true;
-}
-
 } // namespace
 
 Query historyQuery(const Criteria& c) {
@@ -94,36 +91,103 @@ bool linhaCancelada(const QString& line) {
     return line.startsWith(u'C');
 }
 
-void sortHistoryLines(QStringList& lines) {
-    // listLineLess folds and normalises both texts at every comparison, too slow for a
-    // hundred thousand lines; two plain ASCII lines (nearly all of them) compare here
-    // letter by letter with A-Z folded, which gives the same order.
-    struct Entry {
-        const QString* line;
-        bool ascii;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(size_t(lines.size()));
-    for (const QString& line : std::as_const(lines))
-        entries.push_back({&line, isAscii(line)});
+namespace {
+
+// Eight ASCII letters at once with A-Z folded to a-z, as a number that orders like them.
+quint64 foldedWord(const char* bytes) {
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    quint64 w;
+    std::memcpy(&w, bytes, sizeof w);
+    // Bytes below 0x80: adding never carries into the next byte.
+    const quint64 atLeastA = w + ones * (0x80 - 'A');
+    const quint64 aboveZ = w + ones * (0x80 - 'Z' - 1);
+    const quint64 upper = atLeastA & ~aboveZ & (ones * 0x80);
+    return qFromBigEndian(w | (upper >> 2));
+}
+
+// Two packed ASCII lines as the history list orders them: letter by letter with A-Z
+// folded, then exactly.
+bool packedAsciiLess(const char* x, const char* y) {
+    constexpr int width = HistoryLines::kWidth;
+    int i = 0;
+    for (; i + 8 <= width; i += 8) {
+        const quint64 a = foldedWord(x + i);
+        const quint64 b = foldedWord(y + i);
+        if (a != b) return a < b;
+    }
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+    for (; i < width; ++i) {
+        const char a = lower(x[i]);
+        const char b = lower(y[i]);
+        if (a != b) return a < b;
+    }
+    return std::memcmp(x, y, width) < 0;
+}
+
+// The same for lines held as strings.
+bool asciiLess(const QString& a, const QString& b) {
     auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
-    std::stable_sort(entries.begin(), entries.end(), [&lower](const Entry& a, const Entry& b) {
-        if (!a.ascii || !b.ascii) return listLineLess(*a.line, *b.line);
-        const auto* x = reinterpret_cast<const char16_t*>(a.line->constData());
-        const auto* y = reinterpret_cast<const char16_t*>(b.line->constData());
-        const qsizetype n = std::min(a.line->size(), b.line->size());
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t lx = lower(x[i]);
-            const char16_t ly = lower(y[i]);
-            if (lx != ly) return lx < ly;
-        }
-        if (a.line->size() != b.line->size()) return a.line->size() < b.line->size();
-        return QString::compare(*a.line, *b.line) < 0;
+    const auto* x = reinterpret_cast<const char16_t*>(a.constData());
+    const auto* y = reinterpret_cast<const char16_t*>(b.constData());
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t lx = lower(x[i]);
+        const char16_t ly = lower(y[i]);
+        if (lx != ly) return lx < ly;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return QString::compare(a, b) < 0;
+}
+
+} // namespace
+
+QVector<int> historyOrder(const HistoryLines& lines) {
+    // listLineLess folds and normalises both texts at every comparison, too slow for a
+    // million lines; two plain ASCII lines (nearly all of them) compare here letter by
+    // letter with A-Z folded, which gives the same order.
+    auto lineLess = [&lines](int a, int b) {
+        if (!lines.isAscii(a) || !lines.isAscii(b)) return listLineLess(lines.line(a), lines.line(b));
+        const char* x = lines.packed(a);
+        const char* y = lines.packed(b);
+        if (x && y) return packedAsciiLess(x, y);
+        return asciiLess(lines.line(a), lines.line(b));
+    };
+    // Sorted by their first sixteen letters folded, kept beside each line so that most
+    // comparisons never reach the lines themselves; equal lines keep their order.
+    struct Entry {
+        quint64 key[2];
+        int line;
+        bool keyed;
+    };
+    std::vector<Entry> entries(size_t(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        const char* bytes = lines.isAscii(i) ? lines.packed(i) : nullptr;
+        entries[size_t(i)] =
+            bytes ? Entry{{foldedWord(bytes), foldedWord(bytes + 8)}, i, true} : Entry{{0, 0}, i, false};
+    }
+    std::sort(entries.begin(), entries.end(), [&lineLess](const Entry& a, const Entry& b) {
+        if (a.keyed && b.keyed && (a.key[0] != b.key[0] || a.key[1] != b.key[1]))
+            return a.key[0] != b.key[0] ? a.key[0] < b.key[0] : a.key[1] < b.key[1];
+        if (lineLess(a.line, b.line)) return true;
+        if (lineLess(b.line, a.line)) return false;
+        return a.line < b.line;
     });
+    QVector<int> order;
+    order.reserve(lines.size());
+    for (const Entry& e : entries)
+        order.append(e.line);
+    return order;
+}
+
+void sortHistoryLines(QStringList& lines) {
+    HistoryLines held;
+    held.reserve(int(lines.size()));
+    for (const QString& line : std::as_const(lines))
+        held.append(line);
     QStringList sorted;
     sorted.reserve(lines.size());
-    for (const Entry& e : entries)
-        sorted.append(*e.line);
+    for (int i : historyOrder(held))
+        sorted.append(lines[i]);
     lines = std::move(sorted);
 }
 

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVector>
+
+class HistoryLines;
 
 namespace history {
 
@@ -38,8 +41,11 @@ QString bancoDaLinha(const QString& line); // 19-21
 bool linhaCancelada(const QString& line);  // starts with "C"
 
 // Puts history lines in the order of the history list: by text ignoring case, accented
-// letters beside plain ones (as listLineLess), then by exact text.
+// letters beside plain ones (as listLineLess), then by exact text; equal lines keep
+// their order.
 void sortHistoryLines(QStringList& lines);
+// The same order as positions into lines: the first line of the list, then the next.
+QVector<int> historyOrder(const HistoryLines& lines);
 
 // Marks the rows of these Index keys cancelled, in the order given, in one transaction:
 // for each key the first row with that Index gets StCancel "C". A key with no row

@@ -5,6 +5,7 @@
 #include "foundation/Lists.h"
 #include "history/ExcluiRel.h"
 #include "history/Filtro.h"
+#include "history/HistoryListModel.h"
 #include "history/HistoryQueries.h"
 #include "history/HistorySql.h"
 #include "issuing/Main.h"
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStringListModel>
 
 using platform::button;
 using platform::optionButton;
@@ -146,7 +146,7 @@ void Relato::buildWindow() {
             "Status    Nº Cheque |  Bco  |  Valor                        | Data          | Favorecido"),
         120, 3360, 7095, 255);
 
-    m_model = new QStringListModel(this);
+    m_model = new HistoryListModel(this);
     m_list = new HistoryList(p);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setModel(m_model);
@@ -254,11 +254,11 @@ int Relato::ListCount() const {
 }
 
 QString Relato::List(int row) const {
-    return m_model->index(row).data().toString();
+    return m_model->line(row);
 }
 
 QStringList Relato::linhasLista() const {
-    return m_model->stringList();
+    return m_model->lines();
 }
 
 bool Relato::Selected(int row) const {
@@ -332,15 +332,7 @@ void Relato::alignHeading() {
 
 void Relato::removeLines(const QList<int>& rows) {
     if (rows.isEmpty()) return;
-    const QStringList lines = m_model->stringList();
-    QVector<bool> gone(lines.size(), false);
-    for (int row : rows)
-        if (row >= 0 && row < lines.size()) gone[row] = true;
-    QStringList kept;
-    kept.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (!gone[i]) kept.append(lines[i]);
-    m_model->setStringList(kept);
+    m_model->removeLineRows(rows);
 }
 
 void Relato::showIfSelected(const QModelIndex& index) {
@@ -361,11 +353,8 @@ void Relato::placeOnLoad() {
 
 void Relato::Form_Load() {
     ListTarget target;
-    target.setLines = [model = QPointer<QStringListModel>(m_model)](const QStringList& lines) {
-        if (!model) return;
-        QStringList sorted = lines;
-        history::sortHistoryLines(sorted);
-        model->setStringList(sorted);
+    target.setHistoryLines = [model = QPointer<HistoryListModel>(m_model)](const HistoryLines& lines) {
+        if (model) model->setLines(lines, history::historyOrder(lines));
     };
     target.setTotal = [box = QPointer<QLabel>(m_text1[5])](const QString& total) {
         if (box) box->setText(total);

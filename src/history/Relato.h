@@ -10,13 +10,13 @@
 #include <array>
 
 class HistoryList;
+class HistoryListModel;
 class QFrame;
 class QLabel;
 class QListView;
 class QModelIndex;
 class QPushButton;
 class QRadioButton;
-class QStringListModel;
 
 class Relato : public platform::FormBase, public ReportSelection {
     Q_OBJECT
@@ -102,7 +102,7 @@ private:
     QFrame* m_panel = nullptr;
     HistoryList* m_list = nullptr;
     QLabel* m_heading = nullptr;
-    QStringListModel* m_model = nullptr;
+    HistoryListModel* m_model = nullptr;
     QPushButton* m_reImprimir = nullptr;
     QPushButton* m_filtro = nullptr;
     QPushButton* m_listaCompleta = nullptr;

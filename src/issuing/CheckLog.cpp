@@ -40,7 +40,10 @@ namespace {
 // row and closes the log again. A row not stored is told once the log is closed, so the
 // message box holds no record set open.
 bool acrescentaAoLog(const std::function<void(const QString& index)>& fill) {
-    if (AbreBanco(0, 0, 0, 1, 0) == -2) {
+    // The next Index needs only the first and the last row: two lookups by row id,
+    // whatever the log holds.
+    if (AbreLog(QStringLiteral("WHERE rowid IN ((SELECT min(rowid) FROM Log), (SELECT max(rowid) FROM Log)) "
+                               "ORDER BY rowid")) == -2) {
         AvisaChequeNaoRegistrado();
         return false;
     }

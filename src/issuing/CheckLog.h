@@ -17,8 +17,9 @@ struct LinhaLog {
     QString numeroCheque; // front field 6, may be empty
 };
 
-// The Index of the next row, read from RsLog as AbreBanco left it: when the first row
-// has a Codigo, the last row's Index read as a number plus one, ten digits; otherwise
+// The Index of the next row, read from RsLog holding the log's rows in table order (or
+// only its first and last, as GravaChequeNoLog reads it): when the first row has a
+// Codigo, the last row's Index read as a number plus one, ten digits; otherwise
 // "0000000001". Rows are only ever appended with this rule, so the last row in table
 // order also holds the largest Index, deletions and purges included. Moves RsLog.
 QString ProximoIndex();

@@ -8,10 +8,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <utility>
 
 namespace kx4132 {
@@ -21,6 +23,9 @@ namespace {
 const QString kMemoryFile = QStringLiteral("memoria.ini");
 const QString kPaperFolder = QStringLiteral("papel");
 const QString kLogFile = QStringLiteral("diario.log");
+// The kinds of sheet a paper file holds, the end of its name.
+const QString kCheckSheet = QStringLiteral("cheque");
+const QString kTextSheet = QStringLiteral("texto");
 
 QString hexEscape(int code) {
     return QStringLiteral("\\x") + QString::number(code, 16).rightJustified(2, u'0').toUpper();
@@ -149,6 +154,13 @@ std::optional<std::pair<QString, QString>> wordsLines(const QString& words, int 
 }
 
 } // namespace
+
+std::optional<EmulatedKx41::FileStamp> EmulatedKx41::fileStamp(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+                     qint64(st.st_mtim.tv_nsec)};
+}
 
 EmulatedKx41::EmulatedKx41(const QString& folder) : m_folder(QDir::cleanPath(folder)) {
     const QString env = qEnvironmentVariable("KX4132_FALHA");
@@ -281,20 +293,73 @@ bool EmulatedKx41::saveMemory(const Memory& memory) {
     for (auto it = memory.payees.cbegin(); it != memory.payees.cend(); ++it)
         text += it.key() + u'=' + escapeText(it.value()) + u'\n';
     text += QStringLiteral("[Relatorio]\n");
+    QByteArray bytes = text.toUtf8();
+    // The report comes last, so that a check printed later is one line added at the end.
+    QList<qint64> starts;
+    starts.reserve(memory.report.size());
     int n = 0;
     for (const ReportEntry& e : memory.report) {
-        const QStringList fields = {e.paper, e.bank, e.amount, e.payee, e.city, e.date};
-        QStringList escaped;
-        for (const QString& f : fields)
-            escaped << escapeText(f, QStringLiteral("|="));
-        text += QString::number(++n) + u'=' + escaped.join(u'|') + u'\n';
+        starts.append(bytes.size());
+        bytes += reportLine(++n, e);
     }
     QSaveFile file(memoryPath());
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.toUtf8());
-    if (!file.commit()) return false;
+    file.write(bytes);
+    if (!file.commit()) {
+        m_memoryStamp.reset();
+        return false;
+    }
     m_memory = memory;
+    m_reportStarts = std::move(starts);
+    m_memoryStamp = fileStamp(memoryPath());
     return true;
+}
+
+QByteArray EmulatedKx41::reportLine(int number, const ReportEntry& e) {
+    const QStringList fields = {e.paper, e.bank, e.amount, e.payee, e.city, e.date};
+    QStringList escaped;
+    for (const QString& f : fields)
+        escaped << escapeText(f, QStringLiteral("|="));
+    return (QString::number(number) + u'=' + escaped.join(u'|') + u'\n').toUtf8();
+}
+
+bool EmulatedKx41::memoryFileAsWritten() const {
+    return m_memoryStamp && m_reportStarts.size() == m_memory.report.size() &&
+           fileStamp(memoryPath()) == m_memoryStamp;
+}
+
+bool EmulatedKx41::addReportEntry(const ReportEntry& entry) {
+    if (memoryFileAsWritten()) {
+        // Only the new line is written; a line that did not go in whole is taken out.
+        const QByteArray line = reportLine(int(m_memory.report.size()) + 1, entry);
+        QFile file(memoryPath());
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            const qint64 start = file.size();
+            if (file.write(line) == line.size() && file.flush()) {
+                file.close();
+                m_memory.report.append(entry);
+                m_reportStarts.append(start);
+                m_memoryStamp = fileStamp(memoryPath());
+                return true;
+            }
+            file.resize(start);
+        }
+    }
+    Memory memory = m_memory;
+    memory.report.append(entry);
+    return saveMemory(memory);
+}
+
+bool EmulatedKx41::removeLastReportEntry() {
+    if (memoryFileAsWritten() && QFile::resize(memoryPath(), m_reportStarts.last())) {
+        m_memory.report.removeLast();
+        m_reportStarts.removeLast();
+        m_memoryStamp = fileStamp(memoryPath());
+        return true;
+    }
+    Memory memory = m_memory;
+    memory.report.removeLast();
+    return saveMemory(memory);
 }
 
 QString EmulatedKx41::bankLayout(const QByteArray& code) const {
@@ -319,16 +384,32 @@ QStringList EmulatedKx41::reportEntries() const {
 
 // ---------------------------------------------------------------- paper
 
-bool EmulatedKx41::writePaper(const QString& kind, const QStringList& lines, QString* fileName) {
-    if (!ensureFolder()) return false;
-    // Numbered after what is already there, so a new printer goes on from the last sheet.
+int EmulatedKx41::lastPaperNumber() const {
     int last = 0;
     static const QRegularExpression numbered(QStringLiteral("^([0-9]{6})-"));
     for (const QString& entry : QDir(paperFolder()).entryList(QDir::Files)) {
         const auto m = numbered.match(entry);
         if (m.hasMatch()) last = std::max(last, m.captured(1).toInt());
     }
-    const QString name = QStringLiteral("%1-%2.txt").arg(last + 1, 6, 10, QLatin1Char('0')).arg(kind);
+    return last;
+}
+
+bool EmulatedKx41::writePaper(const QString& kind, const QStringList& lines, QString* fileName) {
+    if (!QFileInfo::exists(paperFolder())) m_lastPaper.reset();
+    if (!ensureFolder()) return false;
+    // Numbered after what is already there, so a new printer goes on from the last sheet.
+    // The folder is read once; it is read again only when a sheet of that number
+    // appeared meanwhile (another printer on the same folder).
+    auto taken = [this](int number) {
+        for (const QString& sheet : {kCheckSheet, kTextSheet})
+            if (QFileInfo::exists(
+                    paperFolder() +
+                    QStringLiteral("/%1-%2.txt").arg(number, 6, 10, QLatin1Char('0')).arg(sheet)))
+                return true;
+        return false;
+    };
+    if (!m_lastPaper || taken(*m_lastPaper + 1)) m_lastPaper = lastPaperNumber();
+    const QString name = QStringLiteral("%1-%2.txt").arg(*m_lastPaper + 1, 6, 10, QLatin1Char('0')).arg(kind);
     QString text;
     for (const QString& line : lines)
         text += platform::rtrimBlanks(line) + u'\n';
@@ -336,6 +417,7 @@ bool EmulatedKx41::writePaper(const QString& kind, const QStringList& lines, QSt
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(text.toUtf8());
     if (!file.commit()) return false;
+    *m_lastPaper += 1;
     *fileName = name;
     return true;
 }
@@ -347,7 +429,7 @@ bool EmulatedKx41::printDocument(const Document& doc, QString* fileName) {
         fileName->clear();
         return true; // nothing reached the paper
     }
-    return writePaper(QStringLiteral("texto"), lines, fileName);
+    return writePaper(kTextSheet, lines, fileName);
 }
 
 void EmulatedKx41::feed(Document& doc, const QByteArray& bytes, QStringList& notes) {
@@ -560,11 +642,9 @@ qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& va
         put(f.line, f.column, platform::fromCp850(f.text));
 
     QString name;
-    if (!writePaper(QStringLiteral("cheque"), face, &name))
+    if (!writePaper(kCheckSheet, face, &name))
         return logged(call, 0, QStringLiteral("papel não pôde ser gravado"));
-    Memory memory = m_memory;
-    memory.report.append({name, *code, amount, payee, city, date->toString(QStringLiteral("dd/MM/yyyy"))});
-    if (!saveMemory(memory)) {
+    if (!addReportEntry({name, *code, amount, payee, city, date->toString(QStringLiteral("dd/MM/yyyy"))})) {
         QFile::remove(paperFolder() + u'/' + name);
         return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
     }
@@ -626,15 +706,14 @@ qint16 EmulatedKx41::ExcluiFavorecido(const QByteArray& slot) {
 qint16 EmulatedKx41::CancelaRel(const QByteArray& qual) {
     const QString call = QStringLiteral("CancelaRel(%1)").arg(logArg(qual));
     if (const auto refused = refusal(call, QStringLiteral("CancelaRel"))) return *refused;
-    Memory memory = m_memory;
-    if (qual == "*") {
-        memory.report.clear();
-    } else if (qual == "U" || qual == "u") {
-        if (memory.report.isEmpty()) return logged(call, 0, QStringLiteral("relatório vazio"));
-        memory.report.removeLast();
-    } else {
-        return logged(call, 0, QStringLiteral("opção desconhecida"));
+    if (qual == "U" || qual == "u") {
+        if (m_memory.report.isEmpty()) return logged(call, 0, QStringLiteral("relatório vazio"));
+        if (!removeLastReportEntry()) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+        return logged(call, 1);
     }
+    if (qual != "*") return logged(call, 0, QStringLiteral("opção desconhecida"));
+    Memory memory = m_memory;
+    memory.report.clear();
     return storeMemory(call, memory);
 }
 

@@ -90,8 +90,26 @@ private:
         int column = 0;
     };
 
+    // What the memory file looked like after this printer wrote it, so that a change
+    // by anyone else is noticed before a line is added to it or taken from it.
+    struct FileStamp {
+        quint64 device, inode;
+        qint64 size, seconds, nanoseconds;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static std::optional<FileStamp> fileStamp(const QString& path);
+
     void loadMemory();
+    // Writes the whole memory; the report goes last, one line per check.
     bool saveMemory(const Memory& memory);
+    static QByteArray reportLine(int number, const ReportEntry& e);
+    // The memory file is as saveMemory or the report changes below left it.
+    bool memoryFileAsWritten() const;
+    // A check joins the report, or the last leaves it: one line written or cut when
+    // the file is as this printer left it, else the whole memory written again.
+    bool addReportEntry(const ReportEntry& entry);
+    bool removeLastReportEntry();
+    int lastPaperNumber() const;
     // The answer a failing operation is to give, when it is to fail.
     std::optional<qint16> forcedAnswer(const QString& operation) const;
     qint16 logged(const QString& call, qint16 answer, const QString& note = QString());
@@ -109,6 +127,9 @@ private:
 
     QString m_folder;
     Memory m_memory;
+    std::optional<FileStamp> m_memoryStamp;
+    QList<qint64> m_reportStarts;   // where each report line starts in the memory file
+    std::optional<int> m_lastPaper; // the paper folder's last sheet number
     QStringList m_failing;
     bool m_portOpen = false;
     int m_mode = 3;

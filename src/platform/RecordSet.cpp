@@ -61,26 +61,186 @@ int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     }
 }
 
-QVariant columnValue(sqlite3_stmt* st, int c) {
+using Cell = RecordSet::Cell;
+
+// A new chunk's room; a row larger than this gets a chunk of its own size.
+constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
+
+// A cell is packed as a varint of (byte length << 3 | kind), then its bytes.
+qsizetype packedSize(qsizetype n) {
+    qsizetype size = 1;
+    for (quint64 header = quint64(n) << 3; header >= 0x80; header >>= 7)
+        ++size;
+    return size + n;
+}
+
+char* writeCell(char* out, Cell::Kind kind, const void* bytes, qsizetype n) {
+    quint64 header = (quint64(n) << 3) | kind;
+    while (header >= 0x80) {
+        *out++ = char(header | 0x80);
+        header >>= 7;
+    }
+    *out++ = char(header);
+    if (n > 0) std::memcpy(out, bytes, size_t(n));
+    return out + n;
+}
+
+void packCell(QByteArray& out, Cell::Kind kind, const void* bytes, qsizetype n) {
+    const qsizetype at = out.size();
+    out.resize(at + packedSize(n));
+    writeCell(out.data() + at, kind, bytes, n);
+}
+
+const char* unpackCell(const char* p, Cell& cell) {
+    quint64 header = 0;
+    int shift = 0;
+    unsigned char b;
+    do {
+        b = static_cast<unsigned char>(*p++);
+        header |= quint64(b & 0x7F) << shift;
+        shift += 7;
+    } while (b & 0x80);
+    const auto n = qsizetype(header >> 3);
+    cell.kind = Cell::Kind(header & 7);
+    cell.bytes = QByteArrayView(p, n);
+    return p + n;
+}
+
+// A column of the statement's row where SQLite holds it, until the next step.
+struct Incoming {
+    Cell::Kind kind = Cell::Null;
+    const void* bytes = nullptr;
+    qsizetype size = 0;
+    char number[8];
+};
+
+template <class Number> void holdNumber(Incoming& in, Cell::Kind kind, Number v) {
+    std::memcpy(in.number, &v, sizeof v);
+    in.kind = kind;
+    in.bytes = in.number;
+    in.size = sizeof v;
+}
+
+void readColumn(sqlite3_stmt* st, int c, Incoming& in) {
     switch (sqlite3_column_type(st, c)) {
     case SQLITE_NULL:
-        return QVariant();
+        in = {Cell::Null, nullptr, 0, {}};
+        break;
     case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(st, c)));
+        holdNumber(in, Cell::Integer, qint64(sqlite3_column_int64(st, c)));
+        break;
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, c));
+        holdNumber(in, Cell::Float, sqlite3_column_double(st, c));
+        break;
     case SQLITE_BLOB:
-        return QVariant(
-            QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+        in.kind = Cell::Blob;
+        in.bytes = sqlite3_column_blob(st, c);
+        in.size = sqlite3_column_bytes(st, c);
+        break;
+    default:
+        in.kind = Cell::Text;
+        in.bytes = sqlite3_column_text(st, c);
+        in.size = sqlite3_column_bytes(st, c);
+        break;
+    }
+}
+
+// How the table would keep a value: whole numbers, reals, bytes or text.
+Cell::Kind kindOf(const QVariant& v) {
+    if (isNullValue(v)) return Cell::Null;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return Cell::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Cell::Float;
+    case QMetaType::QByteArray:
+        return Cell::Blob;
+    default:
+        return Cell::Text;
+    }
+}
+
+void packValue(QByteArray& out, const QVariant& v) {
+    switch (const Cell::Kind kind = kindOf(v)) {
+    case Cell::Integer: {
+        const qint64 n = v.toLongLong();
+        return packCell(out, kind, &n, sizeof n);
+    }
+    case Cell::Float: {
+        const double d = v.toDouble();
+        return packCell(out, kind, &d, sizeof d);
+    }
+    case Cell::Null:
+        return packCell(out, kind, nullptr, 0);
     default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        const int n = sqlite3_column_bytes(st, c);
-        return QVariant(n > 0 ? QString::fromUtf8(p, n) : QStringLiteral(""));
+        const QByteArray b = kind == Cell::Blob ? v.toByteArray() : v.toString().toUtf8();
+        return packCell(out, kind, b.constData(), b.size());
     }
     }
 }
 
+QVariant cellValue(const Cell& cell) {
+    switch (cell.kind) {
+    case Cell::Integer: {
+        qint64 v = 0;
+        std::memcpy(&v, cell.bytes.data(), sizeof v);
+        return QVariant(v);
+    }
+    case Cell::Float: {
+        double v = 0;
+        std::memcpy(&v, cell.bytes.data(), sizeof v);
+        return QVariant(v);
+    }
+    case Cell::Blob:
+        return QVariant(cell.bytes.toByteArray());
+    case Cell::Text:
+        return QVariant(cell.bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(cell.bytes));
+    default:
+        return QVariant();
+    }
+}
+
+QByteArray packRow(const QVector<QVariant>& cells) {
+    QByteArray packed;
+    for (const QVariant& v : cells)
+        packValue(packed, v);
+    return packed;
+}
+
 } // namespace
+
+char* RecordSet::Rows::appendRaw(qsizetype size) {
+    if (chunks.isEmpty() || chunks.last().capacity() - chunks.last().size() < size) {
+        QByteArray chunk;
+        chunk.reserve(std::max(kChunkBytes, size));
+        chunks.append(std::move(chunk));
+    }
+    QByteArray& chunk = chunks.last();
+    const qsizetype start = chunk.size();
+    at.append((quint64(chunks.size() - 1) << 32) | quint64(start));
+    chunk.resize(start + size);
+    return chunk.data() + start;
+}
+
+void RecordSet::Rows::append(QByteArrayView packed) {
+    std::memcpy(appendRaw(packed.size()), packed.data(), size_t(packed.size()));
+}
+
+void RecordSet::Rows::replace(int row, QByteArrayView packed) {
+    append(packed);
+    at[row] = at.takeLast();
+}
+
+const char* RecordSet::Rows::start(int row) const {
+    const quint64 where = at[row];
+    return chunks[qsizetype(where >> 32)].constData() + (where & 0xFFFFFFFFu);
+}
 
 bool RecordSet::fail(const QString& message, const QSqlError& error) {
     m_error = error.isValid() ? message + QStringLiteral(": ") + error.text() : message;
@@ -127,35 +287,20 @@ bool RecordSet::openQuery(const QSqlDatabase& db, const QString& table, const QS
         fields.append(QString::fromUtf8(sqlite3_column_name(st.stmt, c)));
 
     QVector<qint64> rowIds;
-    QVector<QVariant> cells;
-    rowIds.reserve(1024);
-    cells.reserve(qsizetype(1024) * columns);
-    // A text equal to the one above it in its column shares that one's string: log
-    // rows repeat their bank, city, date and status, and this saves both memory and time.
-    // Each cell is built once in place; the column's last text is found by its position.
-    QVector<QByteArray> lastText(columns + 1);
-    QVector<qsizetype> lastCell(columns + 1, -1);
+    Rows rows;
+    QVector<Incoming> incoming(columns);
     int rc;
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
         rowIds.append(sqlite3_column_int64(st.stmt, 0));
-        for (int c = 1; c <= columns; ++c) {
-            if (sqlite3_column_type(st.stmt, c) != SQLITE_TEXT) {
-                cells.append(columnValue(st.stmt, c));
-                continue;
-            }
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, c));
-            const int n = sqlite3_column_bytes(st.stmt, c);
-            QByteArray& last = lastText[c];
-            if (lastCell[c] >= 0 && last.size() == n && std::memcmp(last.constData(), p, n) == 0) {
-                QVariant same = cells[lastCell[c]]; // a copy: appending may move the cells
-                cells.append(std::move(same));
-                continue;
-            }
-            last.resize(n); // keeps its capacity, so no allocation once grown
-            std::memcpy(last.data(), p, n);
-            lastCell[c] = cells.size();
-            cells.emplaceBack(n > 0 ? QString::fromUtf8(p, n) : QStringLiteral(""));
+        // Measured first, then written once straight where the row is kept.
+        qsizetype size = 0;
+        for (int c = 0; c < columns; ++c) {
+            readColumn(st.stmt, c + 1, incoming[c]);
+            size += packedSize(incoming[c].size);
         }
+        char* out = rows.appendRaw(size);
+        for (const Incoming& in : std::as_const(incoming))
+            out = writeCell(out, in.kind, in.bytes, in.size);
     }
     if (rc != SQLITE_DONE) return fail(QStringLiteral("cannot read ") + table, sqliteError(h));
 
@@ -164,7 +309,7 @@ bool RecordSet::openQuery(const QSqlDatabase& db, const QString& table, const QS
     m_table = table;
     m_fields = fields;
     m_rowIds = std::move(rowIds);
-    m_cells = std::move(cells);
+    m_rows = std::move(rows);
     m_pos = 0;
     m_open = true;
     m_mode = EditMode::None;
@@ -213,16 +358,47 @@ int RecordSet::columnOf(const QString& name) const {
     return -1;
 }
 
+RecordSet::Cell RecordSet::cellAt(int row, int column) const {
+    Cell cell;
+    if (row < 0 || row >= m_rowIds.size() || column < 0 || column >= m_fields.size()) return cell;
+    const char* p = m_rows.start(row);
+    for (int c = 0; c <= column; ++c)
+        p = unpackCell(p, cell);
+    return cell;
+}
+
+void RecordSet::cellsAt(int row, std::span<Cell> cells) const {
+    std::fill(cells.begin(), cells.end(), Cell());
+    if (row < 0 || row >= m_rowIds.size()) return;
+    const qsizetype n = std::min(qsizetype(cells.size()), qsizetype(m_fields.size()));
+    const char* p = m_rows.start(row);
+    for (qsizetype c = 0; c < n; ++c)
+        p = unpackCell(p, cells[c]);
+}
+
 QVariant RecordSet::valueAt(int row, int column) const {
-    if (row < 0 || row >= m_rowIds.size() || column < 0 || column >= m_fields.size()) return QVariant();
-    return cellsOf(row)[column];
+    return cellValue(cellAt(row, column));
 }
 
 QString RecordSet::textAt(int row, int column) const {
-    if (row < 0 || row >= m_rowIds.size() || column < 0 || column >= m_fields.size()) return QString();
-    // Read in place: long lists call this for every cell.
-    const QVariant& v = cellsOf(row)[column];
-    return isNullValue(v) ? QString() : v.toString();
+    const Cell cell = cellAt(row, column);
+    // Texts are read straight from their bytes: long lists call this for every cell.
+    if (cell.kind == Cell::Text)
+        return cell.bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(cell.bytes);
+    if (cell.kind == Cell::Null) return QString();
+    return cellValue(cell).toString();
+}
+
+QVector<QVariant> RecordSet::rowValues(int row) const {
+    QVector<QVariant> values;
+    values.reserve(m_fields.size());
+    const char* p = m_rows.start(row);
+    Cell cell;
+    for (int c = 0; c < m_fields.size(); ++c) {
+        p = unpackCell(p, cell);
+        values.append(cellValue(cell));
+    }
+    return values;
 }
 
 qint64 RecordSet::rowIdAt(int row) const {
@@ -270,7 +446,7 @@ void RecordSet::Edit() {
     }
     m_mode = EditMode::Editing;
     m_editFault.clear();
-    m_buffer = QVector<QVariant>(cellsOf(m_pos), cellsOf(m_pos) + m_fields.size());
+    m_buffer = rowValues(m_pos);
     m_touched = QVector<bool>(m_fields.size(), false);
     m_editRowId = m_rowIds[m_pos];
 }
@@ -314,8 +490,8 @@ QVariantList RecordSet::rowMatchValues(int row) const {
     QVariantList values;
     values.reserve(m_fields.size() + 1);
     values.append(m_rowIds[row]);
-    for (int c = 0; c < m_fields.size(); ++c)
-        values.append(cellsOf(row)[c]);
+    for (const QVariant& v : rowValues(row))
+        values.append(v);
     return values;
 }
 
@@ -370,7 +546,7 @@ bool RecordSet::Update() {
         QVector<QVariant> stored;
         if (!readRow(id, stored)) stored = m_buffer;
         m_rowIds.append(id);
-        m_cells.append(stored);
+        m_rows.append(packRow(stored));
         m_pos = int(m_rowIds.size()) - 1;
         CancelUpdate();
         m_error.clear();
@@ -400,7 +576,7 @@ bool RecordSet::Update() {
     if (!readRow(m_editRowId, stored)) {
         stored = m_buffer;
     }
-    std::copy(stored.cbegin(), stored.cend(), m_cells.begin() + qsizetype(row) * m_fields.size());
+    m_rows.replace(row, packRow(stored));
     CancelUpdate();
     m_error.clear();
     return true;
@@ -422,7 +598,7 @@ bool RecordSet::Delete() {
         return fail(QStringLiteral("row of ") + m_table +
                     QStringLiteral(" was changed or deleted meanwhile"));
     m_rowIds.remove(m_pos);
-    m_cells.remove(qsizetype(m_pos) * m_fields.size(), m_fields.size());
+    m_rows.at.remove(m_pos);
     m_error.clear();
     return true;
 }

@@ -2,12 +2,16 @@
 // Stand-in for the updatable record sets (dynasets) the application was written
 // against: the rows of one query over one table, held with their SQLite row ids, a
 // current row, and add/edit/delete that reach the table by row id, never by position.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <span>
 
 namespace platform {
 
@@ -65,6 +69,17 @@ public:
     QString textAt(int row, int column) const;
     qint64 rowIdAt(int row) const;
 
+    // A cell as held, without building a string: its kind and its bytes (UTF-8 for a
+    // text, eight native bytes for a number). Valid until the record set changes.
+    struct Cell {
+        enum Kind : quint8 { Null, Text, Integer, Float, Blob };
+        Kind kind = Null;
+        QByteArrayView bytes;
+    };
+    Cell cellAt(int row, int column) const;
+    // The first cells.size() cells of the row, read in one pass.
+    void cellsAt(int row, std::span<Cell> cells) const;
+
     QString table() const { return m_table; }
     QString lastError() const { return m_error; }
     // The driver's error behind the last failure (invalid when the failure was ours),
@@ -79,7 +94,7 @@ private:
     bool readRow(qint64 rowId, QVector<QVariant>& cells);
     QString rowMatchClause() const;
     QVariantList rowMatchValues(int row) const;
-    const QVariant* cellsOf(int row) const { return m_cells.constData() + qsizetype(row) * m_fields.size(); }
+    QVector<QVariant> rowValues(int row) const;
 
     // Held by name, not as a handle, so that a connection closed and opened again on
     // the same file keeps serving the record sets read from it.
@@ -88,7 +103,20 @@ private:
     QString m_table;
     QStringList m_fields; // without the row id
     QVector<qint64> m_rowIds;
-    QVector<QVariant> m_cells; // row after row, m_fields.size() cells each
+    // The cells, packed row after row into chunks that never move: each cell a header
+    // (kind and length) and its bytes, so a large log costs about its text and not a
+    // variant per cell.
+    struct Rows {
+        QList<QByteArray> chunks;
+        QVector<quint64> at; // each row's chunk (high half) and offset there
+        // Room for a row of that many bytes, at the end.
+        char* appendRaw(qsizetype size);
+        void append(QByteArrayView packed);
+        // A changed row is packed anew at the end; its old bytes stay unused.
+        void replace(int row, QByteArrayView packed);
+        const char* start(int row) const;
+    };
+    Rows m_rows;
     int m_pos = 0;
     bool m_open = false;
     EditMode m_mode = EditMode::None;

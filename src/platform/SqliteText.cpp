@@ -2,6 +2,7 @@
 
 #include <QSqlDriver>
 #include <QVariant>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace platform {
@@ -60,6 +61,11 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return;
     }
     if (isAscii(text, n)) {
+        // Most texts (codes, dates) have no capital to fold: answered as they are, uncopied.
+        if (std::none_of(text, text + n, [](char c) { return c >= 'A' && c <= 'Z'; })) {
+            sqlite3_result_value(ctx, argv[0]);
+            return;
+        }
         QByteArray lower(text, n);
         for (char& c : lower)
             c = asciiLower(c);

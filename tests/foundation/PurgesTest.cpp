@@ -134,6 +134,29 @@ TEST_F(PurgesTest, RowsWithoutAProperDateAreNeverDeleted) {
                                          "unpadded", "four-digit year", "blank inside", "other separator"}));
 }
 
+TEST_F(PurgesTest, DatabaseWithoutTheDateIndexPurgesTheSameRows) {
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "with the index over Data" : "without it");
+        sql(QStringLiteral("DELETE FROM Log"));
+        if (!indexed) sql(QStringLiteral("DROP INDEX LogData"));
+        m_boxes.clear();
+        // The first and the last date in text order are old, and old dates repeat.
+        addLog("first date", "01/01/50");
+        addLog("unpadded", "5/1/99");
+        addLog("old", daysAgo(31));
+        addLog("four-digit year", "05/12/1999");
+        addLog("kept", daysAgo(30));
+        addLog("old again", daysAgo(31));
+        addLogNullData("null");
+        addLog("last date", "31/12/98");
+
+        ExcluiChequesAntigos();
+
+        EXPECT_EQ(m_boxes.texts(), QStringList{chequesQuestion(30)});
+        EXPECT_EQ(logIndexes(), (QStringList{"unpadded", "four-digit year", "kept", "null"}));
+    }
+}
+
 TEST_F(PurgesTest, OneQuestionCoversEveryOldRow) {
     struct Case {
         const char* name;

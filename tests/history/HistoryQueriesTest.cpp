@@ -2,6 +2,7 @@
 
 #include "HistoryFixture.h"
 #include "foundation/Database.h"
+#include "foundation/HistoryLines.h"
 #include "foundation/Lists.h"
 #include "history/ExcluiRel.h"
 #include "history/HistorySql.h"
@@ -9,6 +10,7 @@
 
 #include <QStringListModel>
 #include <algorithm>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -138,6 +140,29 @@ TEST(HistoryLine, SortKeepsTheListOrderFast) {
     std::sort(expected.begin(), expected.end(), listLineLess);
     history::sortHistoryLines(mixed);
     EXPECT_EQ(mixed, expected);
+}
+
+TEST(HistoryLine, PackedLinesKeepTheListOrderAndEqualLinesTheirPlace) {
+    // Lines held packed and lines kept whole (beyond Latin-1, or not of the history's
+    // width) in one list; a repeated line must keep its place among its equals.
+    const char* payees[] = {"Łukasz", "LUKASZ", "lukasz", "€ 5", "E 5", "Édson", "edson", "ÉDSON", "zé"};
+    QStringList text;
+    for (int i = 0; i < 120; ++i)
+        text << LinhaHistorico({i % 2 ? " " : "C", i % 3 ? " " : "7", "001", "1,00", "01/03/24",
+                                payees[i % std::size(payees)], "1"});
+    text << QStringLiteral("  | curta") << QStringLiteral("  | CURTA") << QStringLiteral("C |");
+    std::shuffle(text.begin(), text.end(), std::mt19937(11));
+    HistoryLines held;
+    for (const QString& line : std::as_const(text))
+        held.append(line);
+    ASSERT_EQ(held.toStringList(), text) << "every line reads back as given";
+
+    const QVector<int> order = history::historyOrder(held);
+    QVector<int> expected(text.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&text](int a, int b) { return listLineLess(text[a], text[b]); });
+    EXPECT_EQ(order, expected);
 }
 
 // ---- The queries ----

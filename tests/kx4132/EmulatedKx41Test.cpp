@@ -248,6 +248,67 @@ TEST_F(PrinterTest, MemoryOutlivesThePrinter) {
     EXPECT_EQ(m_printer->dateDigits(), 2);
 }
 
+// A check added to the report or taken from it changes only its line of the memory
+// file, which must then read as the whole memory written anew would.
+TEST_F(PrinterTest, ReportChangedLineByLineReadsAsTheWholeMemory) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_EQ(m_printer->IncluiFavorecido("07", "Jos\x82"), 1);
+    for (const QByteArray amount : {"1,00", "2,00", "3,00"})
+        ASSERT_FALSE(printCheck("001", amount).isEmpty());
+    EXPECT_EQ(m_printer->CancelaRel("U"), 1);
+    EXPECT_EQ(m_printer->CancelaRel("u"), 1);
+    ASSERT_FALSE(printCheck("001", "4,00").isEmpty());
+    const QByteArray stepByStep = readBytes(m_printer->memoryPath());
+
+    // Writing the payee again makes the printer write its whole memory.
+    ASSERT_EQ(m_printer->IncluiFavorecido("07", "Jos\x82"), 1);
+    EXPECT_EQ(readBytes(m_printer->memoryPath()), stepByStep);
+    reopen();
+    EXPECT_EQ(m_printer->reportEntries(),
+              (QStringList{
+                  QStringLiteral("000001-cheque.txt | 001 | 1,00 | Fulano de Tal | Campinas | 15/03/2024"),
+                  QStringLiteral("000004-cheque.txt | 001 | 4,00 | Fulano de Tal | Campinas | 15/03/2024")}));
+}
+
+// Two printers over one folder, as when a second one is made for the same place:
+// neither overwrites the other's paper, and the memory is the last writer's, whole.
+TEST_F(PrinterTest, PrintersSharingAFolderNumberTheirPaperOn) {
+    EmulatedKx41 other(folder());
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_EQ(other.IniciaPorta("COM1"), 1);
+    ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+    ASSERT_EQ(other.ImprimeCheque("001", "2,00", "Beltrano", "Santos", "15/03/24", ""), 1);
+    ASSERT_EQ(other.ImprimeCheque("001", "3,00", "Beltrano", "Santos", "15/03/24", ""), 1);
+    ASSERT_FALSE(printCheck("001", "4,00").isEmpty());
+    EXPECT_EQ(paperFiles(), (QStringList{"000001-cheque.txt", "000002-cheque.txt", "000003-cheque.txt",
+                                         "000004-cheque.txt"}));
+    EXPECT_TRUE(paper("000002-cheque.txt").contains(QStringLiteral("Beltrano")));
+    EXPECT_TRUE(paper("000004-cheque.txt").contains(QStringLiteral("Fulano de Tal")));
+    reopen();
+    EXPECT_EQ(m_printer->reportEntries().size(), 2);
+    EXPECT_TRUE(
+        m_printer->reportEntries().last().startsWith(QStringLiteral("000004-cheque.txt | 001 | 4,00")));
+
+    // A memory file changed by hand is written whole again, not added to.
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_FALSE(printCheck("001", "5,00").isEmpty());
+    QFile memory(m_printer->memoryPath());
+    ASSERT_TRUE(memory.open(QIODevice::Append));
+    memory.write("; nota\n");
+    memory.close();
+    ASSERT_FALSE(printCheck("001", "6,00").isEmpty());
+    EXPECT_FALSE(readBytes(m_printer->memoryPath()).contains("; nota"));
+    EXPECT_EQ(m_printer->CancelaRel("U"), 1);
+    reopen();
+    EXPECT_EQ(m_printer->reportEntries().size(), 3);
+
+    // Paper taken away entirely: numbering starts again, as for a new folder.
+    ASSERT_TRUE(QDir(folder() + QStringLiteral("/papel")).removeRecursively());
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_FALSE(printCheck("001", "7,00").isEmpty());
+    EXPECT_EQ(paperFiles(), QStringList{"000001-cheque.txt"});
+}
+
 TEST_F(PrinterTest, MalformedRegistrationsAreRefused) {
     ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
     struct Bank {

@@ -285,3 +285,46 @@ TEST_F(RecordSetTest, EditingNeedsACurrentRowAndAnEditMode) {
     EXPECT_EQ(rs.field("Nome"), "Ana");
     EXPECT_EQ(tableRows().first(), "00001=Ana");
 }
+
+// Rows are held packed: every kind of value, long ones and many rows read back as the
+// table holds them, and a changed row leaves its neighbours as they were.
+TEST_F(RecordSetTest, ValuesOfEveryKindReadBackAcrossManyRows) {
+    sql("CREATE TABLE Mixed (a, b)");
+    const QByteArray bytes("\x00\xFF\x01", 3);
+    const QString longText(300000, u'ç'); // more than a chunk in UTF-8
+    sql("INSERT INTO Mixed VALUES (42, 1.5), (x'00FF01', NULL), ('çé', ''), (-9007199254740993, 'x')");
+    sql(QStringLiteral("INSERT INTO Mixed VALUES ('%1', 'fim')").arg(longText));
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+        "INSERT INTO Mixed SELECT printf('linha %06d', i), i FROM n");
+
+    RecordSet rs;
+    ASSERT_TRUE(rs.open(db(), QStringLiteral("Mixed"), QStringLiteral("ORDER BY rowid")));
+    ASSERT_EQ(rs.RecordCount(), 30005);
+    EXPECT_EQ(rs.valueAt(0, 0), QVariant(qint64(42)));
+    EXPECT_EQ(rs.valueAt(0, 1), QVariant(1.5));
+    EXPECT_EQ(rs.valueAt(1, 0), QVariant(bytes));
+    EXPECT_FALSE(rs.valueAt(1, 1).isValid());
+    EXPECT_EQ(rs.textAt(1, 1), QString());
+    EXPECT_EQ(rs.textAt(2, 0), "çé");
+    EXPECT_EQ(rs.valueAt(2, 1), QVariant(QStringLiteral(""))) << "an empty text is not Null";
+    EXPECT_EQ(rs.valueAt(3, 0), QVariant(qint64(-9007199254740993)));
+    EXPECT_EQ(rs.textAt(4, 0), longText);
+    EXPECT_EQ(rs.cellAt(4, 1).kind, RecordSet::Cell::Text);
+    EXPECT_EQ(rs.cellAt(4, 1).bytes, "fim");
+    for (int row : {5, 20000, 30004}) {
+        EXPECT_EQ(rs.textAt(row, 0), QStringLiteral("linha %1").arg(row - 4, 6, 10, QChar(u'0')));
+        EXPECT_EQ(rs.valueAt(row, 1), QVariant(qint64(row - 4)));
+    }
+
+    rs.setPosition(2);
+    rs.Edit();
+    rs.setField("b", longText);
+    ASSERT_TRUE(rs.Update()) << rs.lastError().toStdString();
+    rs.setPosition(1);
+    ASSERT_TRUE(rs.Delete());
+    EXPECT_EQ(rs.textAt(1, 1), longText) << "the changed row, now second";
+    EXPECT_EQ(rs.textAt(1, 0), "çé");
+    EXPECT_EQ(rs.valueAt(0, 1), QVariant(1.5));
+    EXPECT_EQ(rs.textAt(3, 1), "fim");
+    EXPECT_EQ(rs.textAt(30003, 0), "linha 030000");
+}

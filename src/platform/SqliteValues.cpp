@@ -1,4 +1,4 @@
-#include "history/HistorySql.h"
+#include "platform/SqliteValues.h"
 
 #include "platform/SqliteText.h"
 #include "platform/Text.h"
@@ -6,7 +6,7 @@
 #include <QDate>
 #include <sqlite3.h>
 
-namespace history {
+namespace platform {
 
 namespace {
 
@@ -35,7 +35,7 @@ template <class Char> std::optional<int> readDate(const Char* s, qsizetype n) {
     const qsizetype yearStart = i;
     int year = digitsAt(s, n, i, 2, 4);
     if (year < 0 || i != n || i - yearStart == 3) return std::nullopt;
-    if (i - yearStart == 2) year = platform::expandTwoDigitYear(year);
+    if (i - yearStart == 2) year = expandTwoDigitYear(year);
     if (!QDate::isValid(year, month, day)) return std::nullopt;
     return year * 10000 + month * 100 + day;
 }
@@ -62,8 +62,7 @@ void centsFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const int n = sqlite3_value_bytes(argv[0]);
-    const std::optional<qint64> cents =
-        text ? platform::parseAmountCents(QString::fromUtf8(text, n)) : std::nullopt;
+    const std::optional<qint64> cents = text ? parseAmountCents(QString::fromUtf8(text, n)) : std::nullopt;
     if (cents)
         sqlite3_result_int64(ctx, *cents);
     else
@@ -76,8 +75,8 @@ std::optional<int> readLogDate(QStringView text) {
     return readDate(text.utf16(), text.size());
 }
 
-bool registerHistoryFunctions(const QSqlDatabase& db) {
-    sqlite3* h = platform::sqliteHandle(db);
+bool registerValueFunctions(const QSqlDatabase& db) {
+    sqlite3* h = sqliteHandle(db);
     if (!h) return false;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     return sqlite3_create_function_v2(h, "kxdata", 1, flags, nullptr, dateFunction, nullptr, nullptr,
@@ -86,4 +85,4 @@ bool registerHistoryFunctions(const QSqlDatabase& db) {
                                       nullptr) == SQLITE_OK;
 }
 
-} // namespace history
+} // namespace platform

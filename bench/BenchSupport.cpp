@@ -1,0 +1,114 @@
+#include "BenchSupport.h"
+
+#include "platform/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <cstdio>
+#include <malloc.h>
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+double heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
+namespace {
+
+class UnattendedBoxes : public platform::MessageBoxSeam {
+public:
+    int show(const QString&, int style, const QString&) override {
+        return (style & 7) == platform::vbYesNo || (style & 7) == 3 ? platform::vbNo : platform::vbOK;
+    }
+};
+
+struct Result {
+    double ms = 0;
+    std::map<std::string, double> counters;
+};
+
+QMap<QString, Result> g_results;
+
+// The run named, e.g. "BM_HistoryWindowOpens/100000"; nullptr when it did not run.
+const Result* result(const char* name) {
+    const auto it = g_results.constFind(QString::fromLatin1(name));
+    return it == g_results.cend() ? nullptr : &*it;
+}
+
+void ratio(const char* what, const char* run, const char* anchor, double goal) {
+    const Result* a = result(run);
+    const Result* b = result(anchor);
+    if (!a || !b || b->ms <= 0) return;
+    std::printf("%-62s %9.2f ms / %9.2f ms = %5.2f  (goal: at most %.2f)\n", what, a->ms, b->ms,
+                a->ms / b->ms, goal);
+}
+
+void below(const char* what, const char* run, double goalMs) {
+    if (const Result* a = result(run))
+        std::printf("%-62s %9.2f ms                      (goal: under %.0f ms)\n", what, a->ms, goalMs);
+}
+
+void counter(const char* what, const char* run, const char* name, const char* unit, double scale,
+             double goal) {
+    const Result* a = result(run);
+    if (!a || !a->counters.count(name)) return;
+    std::printf("%-62s %9.1f %-8s                (goal: at most %.1f)\n", what, a->counters.at(name) / scale,
+                unit, goal);
+}
+
+void counterRatio(const char* what, const char* run, const char* anchor, const char* name) {
+    const Result* a = result(run);
+    const Result* b = result(anchor);
+    if (!a || !b || !a->counters.count(name) || !b->counters.count(name) || b->counters.at(name) <= 0) return;
+    const double x = a->counters.at(name), y = b->counters.at(name);
+    std::printf("%-62s %9.0f B  / %9.0f B  = %5.2f  (goal: at most 1.00)\n", what, x, y, x / y);
+}
+
+} // namespace
+
+void answerBoxesUnattended() {
+    static UnattendedBoxes boxes;
+    platform::setMessageBoxes(&boxes);
+}
+
+void GoalReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    // Each run's time per iteration; with --benchmark_repetitions, the median of them.
+    for (const Run& run : runs) {
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+        Result r;
+        r.ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000.0;
+        for (const auto& [name, c] : run.counters)
+            r.counters[name] = c.value;
+        g_results.insert(QString::fromStdString(run.run_name.str()), r);
+    }
+}
+
+void GoalReporter::Finalize() {
+    ConsoleReporter::Finalize();
+    std::printf("\nGoals, from this run:\n");
+    ratio("Printing a check, 1,000,000 logged / none logged", "BM_PrintCheck/1000000", "BM_PrintCheck/0",
+          1.5);
+    ratio("Start-up until idle, 1,000,000 logged / none logged", "BM_StartUp/1000000", "BM_StartUp/0", 1.5);
+    ratio("History window, 100,000 checks / anchor (C API, QListWidget)", "BM_HistoryWindowOpens/100000",
+          "BM_HistoryAnchor/100000", 1.5);
+    below("History window, 1,000,000 checks", "BM_HistoryWindowOpens/1000000", 2000);
+    counter("Heap held with the history of 1,000,000 checks open", "BM_HistoryWindowOpens/1000000", "heap",
+            "MB", 1e6, 400);
+    counterRatio("Heap per check, history window / anchor (100,000 checks)", "BM_HistoryWindowOpens/100000",
+                 "BM_HistoryAnchor/100000", "bytes_per_check");
+    // The goals of these three are the lowest ratios measured before the log was held
+    // packed, against this same anchor.
+    ratio("Filter, a bank over a year / anchor", "BM_HistoryFilterBankAndDates", "BM_HistoryAnchor/100000",
+          0.08);
+    ratio("Filter, every criterion / anchor", "BM_HistoryFilterWide", "BM_HistoryAnchor/100000", 0.66);
+    ratio("\"Lista Completa\" / anchor", "BM_HistoryListaCompleta", "BM_HistoryAnchor/100000", 1.29);
+    ratio("Emulated printer, 20,000 documents printed / none", "BM_EmulatedPrinterPrint/20000",
+          "BM_EmulatedPrinterPrint/0", 1.5);
+}
