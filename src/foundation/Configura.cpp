@@ -4,7 +4,6 @@
 #include "foundation/Globals.h"
 #include "foundation/LeGravaIni.h"
 #include "foundation/PrinterProcedures.h"
-#include "foundation/SettingsWrite.h"
 #include "kx4132/Kx4132.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
@@ -271,10 +270,7 @@ void Configura::Command3D7_Click() {
         }
     }
     // The port in use stays until the application starts again.
-    if (!storeSetting(kSistema, QStringLiteral("port"), port)) {
-        tellSettingsNotStored();
-        return;
-    }
+    if (!GravaIniAvisando(kSistema, QStringLiteral("port"), port)) return;
     MsgBox(QStringLiteral("Porta serial configurada. Você deve reiniciar o aplicativo."),
            platform::vbExclamation, QStringLiteral("Configuração da Porta Serial"));
 }
@@ -311,9 +307,9 @@ void Configura::KX31_CMD(int Op) {
         const QString singular = platform::trimBlanks(m_text1[0]->text());
         const QString plural = platform::trimBlanks(m_text1[1]->text());
         // Stored before the printer is told, whatever it answers.
-        bool stored = storeSetting(kSistema, QStringLiteral("m_sg"), singular);
-        stored = storeSetting(kSistema, QStringLiteral("m_pl"), plural) && stored;
-        if (!stored) tellSettingsNotStored();
+        const bool singularKept = LeGravaIni(kSistema, QStringLiteral("m_sg"), singular) == u"1";
+        const bool pluralKept = LeGravaIni(kSistema, QStringLiteral("m_pl"), plural) == u"1";
+        if (!singularKept || !pluralKept) AvisaIniNaoGravado();
         tell(kx.AlteraMoeda(ConverteTexto(singular), ConverteTexto(plural)),
              QStringLiteral("Erro na alteração da moeda."));
         break;

@@ -141,7 +141,10 @@ TEST_F(ConfiguraTest, PortThatCannotBeStoredIsToldInsteadOfTheRestartNotice) {
     QTest::mouseClick(w->Option3D3(2), Qt::LeftButton);
     m_boxes.clear();
     QTest::mouseClick(w->Command3D7(), Qt::LeftButton);
-    EXPECT_EQ(m_boxes.texts(), QStringList{"Não foi possível gravar as alterações no arquivo KX41.ini."});
+    EXPECT_EQ(
+        m_boxes.texts(),
+        QStringList{
+            "Não foi possível gravar no arquivo de configuração KX41.ini. A alteração não foi guardada."});
     EXPECT_EQ(sistema("port"), "COM2");
 }
 

@@ -134,8 +134,9 @@ TEST_F(FirstRunTest, KeyThatCannotBeClearedIsTold) {
     VerificaPrimeiraExecucao();
 
     ASSERT_EQ(m_boxes.shown().size(), 3);
-    EXPECT_EQ(m_boxes.shown()[2].text, "Não foi possível gravar as alterações no arquivo KX41.ini.");
-    EXPECT_EQ(m_boxes.shown()[2].style, platform::vbCritical);
+    EXPECT_EQ(m_boxes.shown()[2].text,
+              "Não foi possível gravar no arquivo de configuração KX41.ini. A alteração não foi guardada.");
+    EXPECT_EQ(m_boxes.shown()[2].style, platform::vbExclamation);
     EXPECT_EQ(firstTime(), "1");
 }
 

@@ -206,7 +206,10 @@ TEST_F(OpSoftTest, SettingsThatCannotBeWrittenAreTold) {
     ASSERT_TRUE(w);
     typeInto(w, 0, "60");
     QTest::mouseClick(w->BtnCmd(0), Qt::LeftButton);
-    EXPECT_EQ(m_boxes.texts(), QStringList{"Não foi possível gravar as alterações no arquivo KX41.ini."});
+    EXPECT_EQ(
+        m_boxes.texts(),
+        QStringList{
+            "Não foi possível gravar no arquivo de configuração KX41.ini. A alteração não foi guardada."});
     EXPECT_EQ(PeriodoRelExc, 60) << "in use until the application ends";
 }
 
