@@ -137,14 +137,11 @@ TEST_F(ConfiguraTest, PortChoiceIsStoredAndAsksForARestart) {
 TEST_F(ConfiguraTest, PortThatCannotBeStoredIsToldInsteadOfTheRestartNotice) {
     Configura* w = open();
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QFile::setPermissions(ArquivoIni, QFile::ReadOwner));
+    makeIniReadOnly();
     QTest::mouseClick(w->Option3D3(2), Qt::LeftButton);
     m_boxes.clear();
     QTest::mouseClick(w->Command3D7(), Qt::LeftButton);
-    EXPECT_EQ(
-        m_boxes.texts(),
-        QStringList{
-            "Não foi possível gravar no arquivo de configuração KX41.ini. A alteração não foi guardada."});
+    EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
     EXPECT_EQ(sistema("port"), "COM2");
 }
 

@@ -201,15 +201,12 @@ TEST_F(OpSoftTest, SpinnersStepTheirBoxWithinItsRange) {
 
 TEST_F(OpSoftTest, SettingsThatCannotBeWrittenAreTold) {
     writeFile(QStringLiteral("KX41.ini"), "[Opcoes]\r\n");
-    ASSERT_TRUE(QFile::setPermissions(ArquivoIni, QFile::ReadOwner));
+    makeIniReadOnly();
     OpSoft* w = open();
     ASSERT_TRUE(w);
     typeInto(w, 0, "60");
     QTest::mouseClick(w->BtnCmd(0), Qt::LeftButton);
-    EXPECT_EQ(
-        m_boxes.texts(),
-        QStringList{
-            "Não foi possível gravar no arquivo de configuração KX41.ini. A alteração não foi guardada."});
+    EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
     EXPECT_EQ(PeriodoRelExc, 60) << "in use until the application ends";
 }
 

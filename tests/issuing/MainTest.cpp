@@ -662,13 +662,11 @@ TEST_F(MainTest, F4RemembersAndF8Clears) {
 // format) is told as lost; sending the stored format again at start-up tells nothing.
 TEST_F(MainTest, SettingsThatCannotBeKeptAreTold) {
     writeIni("[Sistema]\r\nInRel=1\r\nport=COM2\r\n[Opcoes]\r\nConfiguraData=2\r\n");
-    ASSERT_TRUE(QFile::setPermissions(path("KX41.ini"), QFile::ReadOwner | QFile::ReadGroup));
+    makeIniReadOnly();
     const QByteArray before = ini();
     Main* main = loadMain();
     ASSERT_TRUE(main);
     EXPECT_TRUE(m_boxes.shown().isEmpty());
-    const QString lost = QStringLiteral(
-        "Não foi possível gravar no arquivo de configuração KX41.ini. A alteração não foi guardada.");
 
     main->Text1(2)->setText("Fulano");
     focus(main->Text1(2));
@@ -677,7 +675,7 @@ TEST_F(MainTest, SettingsThatCannotBeKeptAreTold) {
     focus(main->Text2(0));
     press(main->Text2(0), Qt::Key_F4);
     QTest::mouseClick(main->Option(3), Qt::LeftButton, {}, QPoint(6, main->Option(3)->height() / 2));
-    EXPECT_EQ(m_boxes.texts(), QStringList(3, lost));
+    EXPECT_EQ(m_boxes.texts(), QStringList(3, kIniNaoGravado));
     for (const auto& box : m_boxes.shown()) {
         EXPECT_EQ(box.style, 48);
         EXPECT_EQ(box.title, "Erro");
