@@ -12,6 +12,9 @@
 #include "support/MockDriver.h"
 #include "support/WindowTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -30,6 +33,21 @@ protected:
         closeAllWindows();
         kx4132::setDriver(nullptr);
         AppFixture::TearDown();
+    }
+
+    // The settings file made unwritable afresh, the windows closed: a read-only file, or a
+    // folder in its place.
+    void breakIni(bool folder) {
+        closeAllWindows();
+        m_boxes.clear();
+        if (QFileInfo(path("KX41.ini")).isDir())
+            ASSERT_TRUE(QDir(path("KX41.ini")).removeRecursively());
+        else
+            QFile::remove(path("KX41.ini"));
+        if (folder)
+            ASSERT_TRUE(QDir(m_dir->path()).mkdir("KX41.ini"));
+        else
+            makeIniReadOnly();
     }
 
     static Bancos* openBancos() {

@@ -166,6 +166,28 @@ TEST_F(ChePrzTest, F4RemembersAndAReopenedWindowShowsIt) {
     EXPECT_EQ(w->Text3(2)->text(), "");
 }
 
+// Each F4 that the settings file does not take is told once, however many values it keeps.
+TEST_F(ChePrzTest, F4TellsOnceWhatTheSettingsFileCannotKeep) {
+    writeIni("[FrentePrazo]\r\nCidade=Natal\r\n");
+    makeIniReadOnly();
+    ChePrz* w = open();
+    ASSERT_TRUE(w);
+    w->Text1(2)->setText("30");
+    focus(w->Text1(2));
+    press(w->Text1(2), Qt::Key_F4);
+    EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado}) << "the offsets";
+
+    typeEnter(w->Text3(0), "1");
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        m_boxes.clear();
+        focus(w->Text3(row));
+        press(w->Text3(row), Qt::Key_F4);
+        EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
+    }
+    EXPECT_EQ(readFile("KX41.ini"), "[FrentePrazo]\r\nCidade=Natal\r\n");
+}
+
 TEST_F(ChePrzTest, LimparClearsAllButTheFixedDay) {
     writeIni("[Prazos]\r\nP1=30\r\n");
     ChePrz* w = open();

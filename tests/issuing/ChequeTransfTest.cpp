@@ -258,6 +258,31 @@ TEST_F(ChequeTransfTest, F8ClearsTheBoxAndItsRememberedValue) {
     EXPECT_EQ(w->txtCidade()->text(), "Natal");
 }
 
+TEST_F(ChequeTransfTest, F4AndF8TellWhatTheSettingsFileCannotKeep) {
+    LeGravaIni("InfoTransf", "Cidade", "Natal");
+    makeIniReadOnly();
+    ChequeTransf* w = open();
+    ASSERT_TRUE(w);
+    const QByteArray before = readFile("KX41.ini");
+
+    w->txtAgencia()->setText("0123");
+    focus(w->txtAgencia());
+    QTest::keyClick(w->txtAgencia(), Qt::Key_F4);
+    EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
+
+    m_boxes.clear();
+    focus(w->txtCidade());
+    QTest::keyClick(w->txtCidade(), Qt::Key_F8);
+    EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
+    EXPECT_TRUE(w->txtCidade()->text().isEmpty()) << "the box is cleared all the same";
+
+    // An emptied box asks nothing to be kept, so there is nothing to tell.
+    m_boxes.clear();
+    QTest::keyClick(w->txtCidade(), Qt::Key_F4);
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+    EXPECT_EQ(readFile("KX41.ini"), before);
+}
+
 TEST_F(ChequeTransfTest, CommentIsRememberedOnOneLineAndComesBackCut) {
     ChequeTransf* w = open();
     ASSERT_TRUE(w);
