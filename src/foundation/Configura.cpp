@@ -118,20 +118,17 @@ Configura::Configura(QWidget* parent) : platform::FormBase(parent) {
     m_todos = platform::optionButton(deletion, QStringLiteral("Option3D2"), QStringLiteral("Todos"), 2640,
                                      600, 1095, 285);
     // A group of its own, so that it never joins the ports and can be cleared again.
-    m_todosGroup = new QButtonGroup(this);
-    m_todosGroup->addButton(m_todos);
+    m_todosGroup = platform::optionGroup(this, {m_todos});
     m_command3D4 = platform::button(deletion, QStringLiteral("Command3D4"), QStringLiteral("At&ualizar"),
                                     1320, 1320, 1335, 375);
 
     // Serial port.
     QFrame* port = platform::raisedPanel(this, QStringLiteral("SSPanel1"), 4095, 2055, 3975, 1080);
-    auto* ports = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         m_ports[i] =
             platform::optionButton(port, QStringLiteral("Option3D3_%1").arg(i),
                                    QStringLiteral("COM&%1").arg(i + 1), 120 + i * 840, 120, 810, 285);
-        ports->addButton(m_ports[i], i);
-    }
+    platform::optionGroup(this, {m_ports[0], m_ports[1], m_ports[2], m_ports[3]});
     m_command3D7 = platform::button(port, QStringLiteral("Command3D7"), QStringLiteral("Atua&lizar"), 1305,
                                     540, 1335, 375);
 
