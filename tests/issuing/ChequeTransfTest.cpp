@@ -97,7 +97,7 @@ protected:
         focus(box);
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
-        keyIn(box, text);
+        typeInto(box, text);
     }
     // Leaves a box as Tab does and lets its leaving rule have its say.
     static void leave(QWidget* box) {
@@ -305,11 +305,11 @@ TEST_F(ChequeTransfTest, CommentBoxTakes190CharactersTypedPastedOrPut) {
     ASSERT_TRUE(w);
     platform::MultiLineBox* box = w->txtComentario();
     focus(box);
-    keyIn(box, QString(200, u'a'));
+    typeInto(box, QString(200, u'a'));
     EXPECT_EQ(box->text(), QString(190, u'a'));
 
     box->clear();
-    keyIn(box, QString(180, u'a'));
+    typeInto(box, QString(180, u'a'));
     QApplication::clipboard()->setText(QString(20, u'b'));
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QString(180, u'a') + QString(10, u'b')) << "a paste takes what fits";
@@ -319,7 +319,7 @@ TEST_F(ChequeTransfTest, CommentBoxTakes190CharactersTypedPastedOrPut) {
     box->setText("ab");
     box->moveCursor(QTextCursor::End);
     QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
-    keyIn(box, "c");
+    typeInto(box, "c");
     EXPECT_EQ(box->text(), "ab\r\nc");
     EXPECT_TRUE(m_boxes.shown().isEmpty());
     box->setText(QString(188, u'a') + "\r\nbb");
@@ -734,14 +734,14 @@ TEST_F(ChequeTransfTest, OnTheEmulatedPrinter) {
     type(w->txtBanco(), "001");
     QTest::keyClick(w->txtBanco(), Qt::Key_Return);
     QTest::qWait(0);
-    keyIn(w->txtValor(), "1234,56");
+    typeInto(w->txtValor(), "1234,56");
     QTest::keyClick(w->txtValor(), Qt::Key_Return);
     QTest::qWait(0);
     EXPECT_EQ(w->txtValor()->text(), "1.234,56");
-    keyIn(w->txtAgencia(), "0123 Centro");
-    keyIn(w->txtConta(), "45678-9");
-    keyIn(w->txtCidade(), "São Paulo");
-    keyIn(w->txtComentario(), "Nominal à empresa");
+    typeInto(w->txtAgencia(), "0123 Centro");
+    typeInto(w->txtConta(), "45678-9");
+    typeInto(w->txtCidade(), "São Paulo");
+    typeInto(w->txtComentario(), "Nominal à empresa");
     QTest::keyClick(w->txtComentario(), Qt::Key_Return);
     EXPECT_EQ(m_boxes.texts(), (QStringList{kInsira, kVerso}));
 

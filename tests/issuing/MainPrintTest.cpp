@@ -588,9 +588,9 @@ TEST_F(MainPrintTest, FaceOnTheEmulatedPrinter) {
     ASSERT_EQ(main->Label1(6)->text(), "Banco do Brasil");
     QTest::keyClicks(main->Text1(1), "1234,56");
     QTest::keyClick(main->Text1(1), Qt::Key_Return);
-    keyIn(main->Text1(2), "José da Conceição");
+    typeInto(main->Text1(2), "José da Conceição");
     QTest::keyClick(main->Text1(2), Qt::Key_Return);
-    keyIn(main->Text1(3), "São Paulo");
+    typeInto(main->Text1(3), "São Paulo");
     QTest::keyClick(main->Text1(3), Qt::Key_Return);
     QTest::keyClick(main->Text1(4), Qt::Key_Return);
     QTest::qWait(0);

@@ -56,17 +56,8 @@ inline void focus(QWidget* w) {
     QTest::qWait(0);
 }
 
-// Typed key by key; QTest's own key clicks know ASCII only.
-inline void keyIn(QWidget* w, const QString& text) {
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-// Key presses as typed; letters beyond ASCII arrive as text, as from a keyboard layout.
+// Key presses as typed: ASCII with its key code, letters beyond it as text only, as from
+// a keyboard layout (QTest's own key clicks know ASCII only).
 inline void typeInto(QWidget* box, const QString& text) {
     for (const QChar c : text) {
         if (c.unicode() < 0x80)
