@@ -82,8 +82,6 @@ QString SlotAoSair(const QString& text) {
 Configura::Configura(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("Configura"));
     setWindowTitle(QStringLiteral("Configurações"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(platform::windowFont());
 
     // Currency names.

@@ -47,8 +47,6 @@ int LimitaOpcao(int index, double valor) {
 OpSoft::OpSoft(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("OpSoft"));
     setWindowTitle(QStringLiteral("Opçoes do Software"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(platform::windowFont());
 
     QFrame* wall = platform::raisedPanel(this, QStringLiteral("WallPaper"), 0, 0, 4935, 6015);

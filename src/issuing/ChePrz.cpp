@@ -71,8 +71,6 @@ void setTextIfOther(QLineEdit* box, const QString& text) {
 ChePrz::ChePrz(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("ChePrz"));
     setWindowTitle(kTitle);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(platform::windowFont());
     buildWindow();
     buildTabOrder();

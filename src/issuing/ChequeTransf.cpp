@@ -61,8 +61,6 @@ bool isEnter(const QKeyEvent* event) {
 ChequeTransf::ChequeTransf(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("ChequeTransf"));
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(platform::windowFont());
 
     m_frame2 = new QGroupBox(QStringLiteral("Dados do cheque:"), this);
