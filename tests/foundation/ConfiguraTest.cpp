@@ -47,10 +47,7 @@ protected:
 
     Configura* open() {
         AbreConfiguracao();
-        Configura* w = platform::Forms::find<Configura>();
-        EXPECT_TRUE(w);
-        if (w) EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
+        return shownWindow<Configura>();
     }
     // Enters the box as Tab would, replaces its text as typing or pasting does, and leaves it.
     static void typeInto(QLineEdit* box, const QString& text, QWidget* next) {

@@ -29,10 +29,7 @@ protected:
 
     OpSoft* open() {
         AbreOpcoes();
-        OpSoft* w = platform::Forms::find<OpSoft>();
-        EXPECT_TRUE(w);
-        if (w) EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
+        return shownWindow<OpSoft>();
     }
     // Enters the box, types over its text and leaves it for the next box.
     static void typeInto(OpSoft* w, int index, const char* text) {

@@ -30,11 +30,7 @@ protected:
     // The window opened, active, its load's messages forgotten.
     ChePrz* open() {
         AbreChequePrazo();
-        ChePrz* w = platform::Forms::find<ChePrz>();
-        EXPECT_NE(w, nullptr);
-        if (!w) return nullptr;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        settle();
+        ChePrz* w = shownWindow<ChePrz>();
         m_boxes.clear();
         return w;
     }
@@ -48,15 +44,8 @@ protected:
         QTest::keyClick(w, key);
         settle();
     }
-    // Replaces a box's text by typing.
-    static void type(QLineEdit* box, const QString& text) {
-        focus(box);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-    }
     static void typeEnter(QLineEdit* box, const QString& text) {
-        type(box, text);
+        retype(box, text);
         press(box, Qt::Key_Return);
     }
 

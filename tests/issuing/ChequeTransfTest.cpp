@@ -93,12 +93,6 @@ protected:
         return open();
     }
 
-    static void type(QLineEdit* box, const QString& text) {
-        focus(box);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        typeInto(box, text);
-    }
     // Leaves a box as Tab does and lets its leaving rule have its say.
     static void leave(QWidget* box) {
         QTest::keyClick(box, Qt::Key_Tab);
@@ -183,7 +177,7 @@ TEST_F(ChequeTransfTest, TabOrderAndBoxLimits) {
     } limits[] = {
         {w->txtAgencia(), 15}, {w->txtConta(), 12}, {w->txtCidade(), 12}, {w->txtNumeroCheque(), 12}};
     for (const auto& l : limits) {
-        type(l.box, QString(20, u'x'));
+        retype(l.box, QString(20, u'x'));
         EXPECT_EQ(l.box->text().size(), l.limit) << l.box->objectName().toStdString();
     }
     EXPECT_EQ(w->txtBanco()->maxLength(), 32767) << "no limit";
@@ -333,7 +327,7 @@ TEST_F(ChequeTransfTest, LeavingTheBankBoxLooksItsLayoutUp) {
     ChequeTransf* w = open();
     ASSERT_TRUE(w);
 
-    type(w->txtBanco(), "001");
+    retype(w->txtBanco(), "001");
     leave(w->txtBanco());
     EXPECT_EQ(w->Label1(6)->text(), "BANCO EXEMPLO");
     EXPECT_TRUE(w->txtValor()->hasFocus());
@@ -342,7 +336,7 @@ TEST_F(ChequeTransfTest, LeavingTheBankBoxLooksItsLayoutUp) {
     for (const char* refused : {"999", "033"}) {
         SCOPED_TRACE(refused);
         m_boxes.clear();
-        type(w->txtBanco(), refused);
+        retype(w->txtBanco(), refused);
         leave(w->txtBanco());
         ASSERT_EQ(m_boxes.shown().size(), 1);
         EXPECT_EQ(m_boxes.shown()[0].text, kNaoCadastrado);
@@ -359,7 +353,7 @@ TEST_F(ChequeTransfTest, LeavingTheBankBoxLooksItsLayoutUp) {
     EXPECT_TRUE(m_boxes.shown().isEmpty());
     EXPECT_TRUE(w->txtValor()->hasFocus());
     w->Label1(6)->clear();
-    type(w->txtBanco(), "001 ");
+    retype(w->txtBanco(), "001 ");
     leave(w->txtBanco());
     EXPECT_EQ(w->Label1(6)->text(), "BANCO EXEMPLO");
     EXPECT_EQ(w->txtBanco()->text(), "001 ");
@@ -377,7 +371,7 @@ TEST_F(ChequeTransfTest, LeavingTheAmountBoxFormatsItOrEmptiesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        type(w->txtValor(), c.typed);
+        retype(w->txtValor(), c.typed);
         leave(w->txtValor());
         EXPECT_EQ(w->txtValor()->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(w->txtValor()->hasFocus(), !*c.shown);
@@ -481,7 +475,7 @@ TEST_F(ChequeTransfTest, BankRefusedOnLeavingStopsTheButton) {
         fill(w, Transf());
         StrictMock<MockDriver> printer;
         kx4132::setDriver(&printer);
-        type(w->txtBanco(), "999");
+        retype(w->txtBanco(), "999");
         m_boxes.clear();
         QTest::mouseClick(w->Opcoes(button), Qt::LeftButton);
         QTest::qWait(0);
@@ -731,7 +725,7 @@ TEST_F(ChequeTransfTest, OnTheEmulatedPrinter) {
     kx4132::setDriver(&printer);
     ChequeTransf* w = open();
     ASSERT_TRUE(w);
-    type(w->txtBanco(), "001");
+    retype(w->txtBanco(), "001");
     QTest::keyClick(w->txtBanco(), Qt::Key_Return);
     QTest::qWait(0);
     typeInto(w->txtValor(), "1234,56");

@@ -55,14 +55,6 @@ protected:
         AppFixture::TearDown();
     }
 
-    // Replaces a box's text by typing.
-    static void type(QLineEdit* box, const QString& text) {
-        focus(box);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-    }
-
     MainStartForTests m_mainStart;
     ::testing::NiceMock<MockDriver> m_printer;
 };

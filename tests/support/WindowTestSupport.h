@@ -4,12 +4,13 @@
 #include "platform/FormBase.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QListWidget>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
+#include <gtest/gtest.h>
 
 // Runs the queued events, deferred deletes included; a few rounds, for work that
 // queues more work.
@@ -65,4 +66,21 @@ inline void typeInto(QWidget* box, const QString& text) {
         else
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// Enters the box as Tab would and types over its whole text.
+inline void retype(QLineEdit* box, const QString& text) {
+    focus(box);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    typeInto(box, text);
+}
+
+// The window an opener has just shown, once it is active and its queued work has run.
+template <class T> T* shownWindow() {
+    T* w = platform::Forms::find<T>();
+    EXPECT_TRUE(w);
+    if (w) EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    return w;
 }
