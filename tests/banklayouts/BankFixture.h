@@ -8,9 +8,7 @@
 #include "foundation/Globals.h"
 #include "foundation/LeGravaIni.h"
 #include "foundation/Openers.h"
-#include "support/AppFixture.h"
-#include "support/MockDriver.h"
-#include "support/WindowTestSupport.h"
+#include "support/PrinterWindowFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,18 +19,11 @@
 #include <QSqlQuery>
 #include <QTest>
 
-class BankFixture : public AppFixture {
+class BankFixture : public PrinterWindowFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        m_printer.answerAsHealthyPrinter();
-        kx4132::setDriver(&m_printer);
+        PrinterWindowFixture::SetUp();
         PortaSerial = QStringLiteral("COM2");
-    }
-    void TearDown() override {
-        closeAllWindows();
-        kx4132::setDriver(nullptr);
-        AppFixture::TearDown();
     }
 
     // The settings file made unwritable afresh, the windows closed: a read-only file, or a
@@ -114,8 +105,6 @@ protected:
     static QString ini(const char* section, const char* key) {
         return LeGravaIni(QString::fromLatin1(section), QString::fromLatin1(key), QString());
     }
-
-    ::testing::NiceMock<MockDriver> m_printer;
 };
 
 inline const QStringList kDefaultNormal = {"001", "005", "007", "010", "013", "092", "017",

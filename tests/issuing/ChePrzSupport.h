@@ -4,27 +4,18 @@
 #include "foundation/Globals.h"
 #include "foundation/Openers.h"
 #include "issuing/ChePrz.h"
-#include "support/AppFixture.h"
-#include "support/MockDriver.h"
-#include "support/WindowTestSupport.h"
+#include "support/PrinterWindowFixture.h"
 
 #include <QLineEdit>
 #include <QTest>
 #include <gmock/gmock.h>
 
-class ChePrzFixture : public AppFixture {
+class ChePrzFixture : public PrinterWindowFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        m_printer.answerAsHealthyPrinter();
-        kx4132::setDriver(&m_printer);
+        PrinterWindowFixture::SetUp();
         PortaSerial = QStringLiteral("COM2");
         addBank("001", "Banco do Brasil");
-    }
-    void TearDown() override {
-        closeAllWindows();
-        kx4132::setDriver(nullptr);
-        AppFixture::TearDown();
     }
 
     // The window opened, active, its load's messages forgotten.
@@ -64,6 +55,4 @@ protected:
     }
 
     QWidget* focused() const { return QApplication::focusWidget(); }
-
-    ::testing::NiceMock<MockDriver> m_printer;
 };

@@ -8,9 +8,7 @@
 #include "kx4132/EmulatedKx41.h"
 #include "platform/MultiLineBox.h"
 #include "platform/Text.h"
-#include "support/AppFixture.h"
-#include "support/MockDriver.h"
-#include "support/WindowTestSupport.h"
+#include "support/PrinterWindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -56,21 +54,15 @@ struct Transf {
     QString comentario;
 };
 
-class ChequeTransfTest : public AppFixture {
+class ChequeTransfTest : public PrinterWindowFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        PrinterWindowFixture::SetUp();
         // The driver writes the words where the application stands.
         QDir::setCurrent(DirAplicacao);
         PortaSerial = QStringLiteral("COM2");
         healthy(m_printer);
-        kx4132::setDriver(&m_printer);
         LeGravaIni(QStringLiteral("ChequeTransf"), QStringLiteral("001"), kPadrao);
-    }
-    void TearDown() override {
-        closeAllWindows();
-        kx4132::setDriver(nullptr);
-        AppFixture::TearDown();
     }
 
     // A printer that takes everything and words every amount as 1.234,56.
@@ -125,7 +117,6 @@ protected:
         });
     }
 
-    NiceMock<MockDriver> m_printer;
     QList<QByteArray> m_sent;
 };
 
