@@ -3,6 +3,7 @@
 // adjustment tests, and the steps they share: opening a register, typing a bank into
 // its boxes, pressing buttons, choosing list lines and reading back the table and the
 // settings.
+#include "banklayouts/AjusteBanco.h"
 #include "banklayouts/BancTrans.h"
 #include "banklayouts/Bancos.h"
 #include "foundation/Globals.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -39,6 +41,32 @@ protected:
             ASSERT_TRUE(QDir(m_dir->path()).mkdir("KX41.ini"));
         else
             makeIniReadOnly();
+    }
+
+    // The register's boxes filled with bank code and BANCO EXEMPLO at the positions given,
+    // then its graphic adjustment opened.
+    template <class Adjustment>
+    static Adjustment* openAdjustment(RegistroBancos* reg, const QStringList& positions, const char* code) {
+        EXPECT_TRUE(reg);
+        if (!reg) return nullptr;
+        fill(reg, QString::fromLatin1(code), QStringLiteral("BANCO EXEMPLO"), positions);
+        press(reg->Command3D2);
+        auto* a = platform::Forms::find<Adjustment>();
+        EXPECT_TRUE(a);
+        return a;
+    }
+    // An adjustment's read-outs, in marker order.
+    static QStringList readouts(const AjusteBanco* a) {
+        QStringList out;
+        for (const QLabel* l : a->Label2)
+            out << l->text();
+        return out;
+    }
+    // A key pressed in a marker of an adjustment, times over.
+    static void keys(AjusteBanco* a, int marker, int key, int times = 1) {
+        a->Text1[marker]->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(a->Text1[marker], Qt::Key(key));
     }
 
     static Bancos* openBancos() {
