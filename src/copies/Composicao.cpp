@@ -68,14 +68,12 @@ std::optional<CheckDate> readCheckDate(const QString& data) {
         !(isDigits(parts[2], 2, 2) || isDigits(parts[2], 4, 4)))
         return std::nullopt;
     // Two-digit years take the application's one window, 1950..2049.
-    const int digits = parts[2].toInt();
-    const int year = parts[2].size() == 4 ? digits : platform::expandTwoDigitYear(digits);
-    const QDate date(year, parts[1].toInt(), parts[0].toInt());
-    if (!date.isValid()) return std::nullopt;
+    const std::optional<QDate> date = platform::dateOfDigits(parts[0], parts[1], parts[2]);
+    if (!date) return std::nullopt;
     CheckDate result;
-    result.day = date.day();
-    result.month = date.month();
-    result.year = QString::number(year);
+    result.day = date->day();
+    result.month = date->month();
+    result.year = QString::number(date->year());
     return result;
 }
 

@@ -4,7 +4,6 @@
 #include "foundation/Globals.h"
 #include "foundation/LeGravaIni.h"
 #include "foundation/PrinterProcedures.h"
-#include "foundation/SettingsWrite.h"
 #include "kx4132/Kx4132.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
@@ -83,8 +82,6 @@ QString SlotAoSair(const QString& text) {
 Configura::Configura(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("Configura"));
     setWindowTitle(QStringLiteral("Configurações"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(platform::windowFont());
 
     // Currency names.
@@ -119,20 +116,17 @@ Configura::Configura(QWidget* parent) : platform::FormBase(parent) {
     m_todos = platform::optionButton(deletion, QStringLiteral("Option3D2"), QStringLiteral("Todos"), 2640,
                                      600, 1095, 285);
     // A group of its own, so that it never joins the ports and can be cleared again.
-    m_todosGroup = new QButtonGroup(this);
-    m_todosGroup->addButton(m_todos);
+    m_todosGroup = platform::optionGroup(this, {m_todos});
     m_command3D4 = platform::button(deletion, QStringLiteral("Command3D4"), QStringLiteral("At&ualizar"),
                                     1320, 1320, 1335, 375);
 
     // Serial port.
     QFrame* port = platform::raisedPanel(this, QStringLiteral("SSPanel1"), 4095, 2055, 3975, 1080);
-    auto* ports = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         m_ports[i] =
             platform::optionButton(port, QStringLiteral("Option3D3_%1").arg(i),
                                    QStringLiteral("COM&%1").arg(i + 1), 120 + i * 840, 120, 810, 285);
-        ports->addButton(m_ports[i], i);
-    }
+    platform::optionGroup(this, {m_ports[0], m_ports[1], m_ports[2], m_ports[3]});
     m_command3D7 = platform::button(port, QStringLiteral("Command3D7"), QStringLiteral("Atua&lizar"), 1305,
                                     540, 1335, 375);
 
@@ -271,10 +265,7 @@ void Configura::Command3D7_Click() {
         }
     }
     // The port in use stays until the application starts again.
-    if (!storeSetting(kSistema, QStringLiteral("port"), port)) {
-        tellSettingsNotStored();
-        return;
-    }
+    if (!GravaIniAvisando(kSistema, QStringLiteral("port"), port)) return;
     MsgBox(QStringLiteral("Porta serial configurada. Você deve reiniciar o aplicativo."),
            platform::vbExclamation, QStringLiteral("Configuração da Porta Serial"));
 }
@@ -311,9 +302,9 @@ void Configura::KX31_CMD(int Op) {
         const QString singular = platform::trimBlanks(m_text1[0]->text());
         const QString plural = platform::trimBlanks(m_text1[1]->text());
         // Stored before the printer is told, whatever it answers.
-        bool stored = storeSetting(kSistema, QStringLiteral("m_sg"), singular);
-        stored = storeSetting(kSistema, QStringLiteral("m_pl"), plural) && stored;
-        if (!stored) tellSettingsNotStored();
+        const bool singularKept = LeGravaIni(kSistema, QStringLiteral("m_sg"), singular) == u"1";
+        const bool pluralKept = LeGravaIni(kSistema, QStringLiteral("m_pl"), plural) == u"1";
+        if (!singularKept || !pluralKept) AvisaIniNaoGravado();
         tell(kx.AlteraMoeda(ConverteTexto(singular), ConverteTexto(plural)),
              QStringLiteral("Erro na alteração da moeda."));
         break;

@@ -2,7 +2,6 @@
 
 #include "foundation/Globals.h"
 #include "foundation/LeGravaIni.h"
-#include "foundation/SettingsWrite.h"
 #include "platform/AppFolder.h"
 #include "platform/MessageBox.h"
 #include "platform/OtherPrograms.h"
@@ -42,8 +41,7 @@ void VerificaPrimeiraExecucao() {
            platform::vbOKOnly, QStringLiteral("Configuração da KX-41"));
     AbreConfigurador();
     // Cleared whatever the utility did: the prompt is not meant to come back.
-    if (!storeSetting(QStringLiteral("Config"), QStringLiteral("FirstTime"), QStringLiteral("*%*")))
-        tellSettingsNotStored();
+    GravaIniAvisando(QStringLiteral("Config"), QStringLiteral("FirstTime"), QStringLiteral("*%*"));
 }
 
 quint64 ProcuraConfigurador() {

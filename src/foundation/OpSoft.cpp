@@ -1,7 +1,7 @@
 #include "foundation/OpSoft.h"
 
 #include "foundation/Globals.h"
-#include "foundation/SettingsWrite.h"
+#include "foundation/LeGravaIni.h"
 #include "platform/Controls.h"
 #include "platform/Text.h"
 
@@ -47,8 +47,6 @@ int LimitaOpcao(int index, double valor) {
 OpSoft::OpSoft(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("OpSoft"));
     setWindowTitle(QStringLiteral("Opçoes do Software"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(platform::windowFont());
 
     QFrame* wall = platform::raisedPanel(this, QStringLiteral("WallPaper"), 0, 0, 4935, 6015);
@@ -202,18 +200,18 @@ void OpSoft::BtnCmd_Click(int index) {
         const QString text = m_text01[box]->text();
         const int value = LimitaOpcao(box, platform::leadingNumber(text));
         if (value == optionOf(box)) return;
-        stored = storeSetting(kOpcoes, keyOf(box), text) && stored;
+        stored = LeGravaIni(kOpcoes, keyOf(box), text) == u"1" && stored;
         optionOf(box) = value;
     };
     auto storeFlag = [&](int& option, const QString& key, const QCheckBox* check) {
         option = check->isChecked() ? 1 : 0;
-        stored = storeSetting(kOpcoes, key, QString::number(option)) && stored;
+        stored = LeGravaIni(kOpcoes, key, QString::number(option)) == u"1" && stored;
     };
     storeNumber(0);
     storeNumber(1);
     storeFlag(OpcImpInv, QStringLiteral("UsarImpInv"), m_checkImpInv);
     storeFlag(NumChequeObrig, QStringLiteral("NumCObrig"), m_checkUsarNum);
     storeNumber(2);
-    if (!stored) tellSettingsNotStored();
+    if (!stored) AvisaIniNaoGravado();
     close();
 }

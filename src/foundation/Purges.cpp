@@ -25,9 +25,7 @@ std::optional<QDate> shortDate(const QString& text) {
     if (text.size() != 8 || text[2] != u'/' || text[5] != u'/') return std::nullopt;
     const QString dd = text.mid(0, 2), mm = text.mid(3, 2), yy = text.mid(6, 2);
     if (!isDigits(dd) || !isDigits(mm) || !isDigits(yy)) return std::nullopt;
-    const QDate date(platform::expandTwoDigitYear(yy.toInt()), mm.toInt(), dd.toInt());
-    if (!date.isValid()) return std::nullopt;
-    return date;
+    return platform::dateOfDigits(dd, mm, yy);
 }
 
 // "cop*.*" in any letter case, as the copy files come from a file system that ignores

@@ -57,9 +57,9 @@ std::optional<QString> remembered(const QString& key) {
 }
 
 // The settings procedure reads when handed an empty value: an empty field is stored as
-// one blank, which reads back empty.
-void store(const QString& key, const QString& value) {
-    LeGravaIni(kSection, key, value.isEmpty() ? QStringLiteral(" ") : value);
+// one blank, which reads back empty. False when the settings file did not take it.
+bool store(const QString& key, const QString& value) {
+    return LeGravaIni(kSection, key, value.isEmpty() ? QStringLiteral(" ") : value) == u"1";
 }
 
 void setTextIfOther(QLineEdit* box, const QString& text) {
@@ -71,8 +71,6 @@ void setTextIfOther(QLineEdit* box, const QString& text) {
 ChePrz::ChePrz(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("ChePrz"));
     setWindowTitle(kTitle);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(platform::windowFont());
     buildWindow();
     buildTabOrder();
@@ -256,23 +254,28 @@ void ChePrz::remember(int index) {
         b->setText(QStringLiteral(" "));
         if (index == 0) m_label2->setText(QStringLiteral(" "));
     }
+    bool kept = true;
     switch (index) {
     case 0:
-        store(QStringLiteral("Codigo"), b->text());
-        store(QStringLiteral("banco"), m_label2->text());
+        kept = store(QStringLiteral("Codigo"), b->text());
+        kept = store(QStringLiteral("banco"), m_label2->text()) && kept;
         break;
     case 1:
-        store(QStringLiteral("Cidade"), b->text());
+        kept = store(QStringLiteral("Cidade"), b->text());
         break;
     case 2:
-        store(QStringLiteral("Favorecido"), b->text());
+        kept = store(QStringLiteral("Favorecido"), b->text());
         break;
     }
+    if (!kept) AvisaIniNaoGravado();
 }
 
+// One F4 keeps every offset: a failure is told once.
 void ChePrz::rememberOffsets() {
+    bool kept = true;
     for (int k = 1; k <= kRows; ++k)
-        store(offsetKey(k), m_text1[k]->text());
+        kept = store(offsetKey(k), m_text1[k]->text()) && kept;
+    if (!kept) AvisaIniNaoGravado();
 }
 
 // ---- The schedule --------------------------------------------------------------

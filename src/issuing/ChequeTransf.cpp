@@ -61,8 +61,6 @@ bool isEnter(const QKeyEvent* event) {
 ChequeTransf::ChequeTransf(QWidget* parent) : platform::FormBase(parent) {
     setObjectName(QStringLiteral("ChequeTransf"));
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(platform::windowFont());
 
     m_frame2 = new QGroupBox(QStringLiteral("Dados do cheque:"), this);
@@ -170,13 +168,13 @@ void ChequeTransf::CarregaInfoTransf() {
 void ChequeTransf::GravaCampos(int keyCode, const QString& chave, QWidget* box) {
     if (keyCode == Qt::Key_F8) {
         setTextOf(box, QString());
-        LeGravaIni(kInfoTransf, chave, QStringLiteral(" "));
+        GravaIniAvisando(kInfoTransf, chave, QStringLiteral(" "));
     } else if (keyCode == Qt::Key_F4) {
         // A settings value holds one line: a comment's line breaks are kept as blanks.
         QString text = textOf(box);
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        // An empty text reads instead of writing: the earlier value stays.
-        LeGravaIni(kInfoTransf, chave, text);
+        // An empty text would read instead of writing: the earlier value stays.
+        if (!text.isEmpty()) GravaIniAvisando(kInfoTransf, chave, text);
     }
 }
 

@@ -74,11 +74,7 @@ std::optional<QDate> readDate(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
     const auto m = pattern.match(platform::trimBlanks(text));
     if (!m.hasMatch()) return std::nullopt;
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2) year = platform::expandTwoDigitYear(year);
-    const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
-    if (!date.isValid()) return std::nullopt;
-    return date;
+    return platform::dateOfDigits(m.captured(1), m.captured(2), m.captured(3));
 }
 
 std::optional<QDate> baseDate(const QString& text, const QDate& today) {

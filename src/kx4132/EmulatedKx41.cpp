@@ -103,11 +103,7 @@ std::optional<QDate> checkDate(const QString& text) {
     QRegularExpressionMatch m = slashed.match(t);
     if (!m.hasMatch()) m = plain.match(t);
     if (!m.hasMatch()) return std::nullopt;
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2) year = platform::expandTwoDigitYear(year);
-    const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
-    if (!date.isValid()) return std::nullopt;
-    return date;
+    return platform::dateOfDigits(m.captured(1), m.captured(2), m.captured(3));
 }
 
 QString monthName(int month) {

@@ -281,4 +281,11 @@ QString fromCp850(const QByteArray& bytes) {
 
 int expandTwoDigitYear(int yy) { return yy < 50 ? 2000 + yy : 1900 + yy; }
 
+std::optional<QDate> dateOfDigits(const QString& day, const QString& month, const QString& year) {
+    const int digits = year.toInt();
+    const QDate date(year.size() == 2 ? expandTwoDigitYear(digits) : digits, month.toInt(), day.toInt());
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
 } // namespace platform

@@ -3,6 +3,7 @@
 // the leading-number reading, amounts under Brazilian regional settings, the
 // numeric display patterns, blank trimming, 1-based substrings and Windows-1252.
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -55,5 +56,8 @@ QString fromCp850(const QByteArray& bytes);
 
 // A two-digit year read as 1950..2049.
 int expandTwoDigitYear(int yy);
+// The day given by its day, month and year digits, a two-digit year read as above;
+// nullopt when the calendar has no such day.
+std::optional<QDate> dateOfDigits(const QString& day, const QString& month, const QString& year);
 
 } // namespace platform

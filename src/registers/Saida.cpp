@@ -4,7 +4,6 @@
 #include "platform/Controls.h"
 #include "registers/Listagem.h"
 
-#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -51,12 +50,8 @@ Saida::Saida(QWidget* parent) : platform::FormBase(parent) {
     Option1[4] = platform::optionButton(Frame2, QStringLiteral("Option1_4"), QStringLiteral("Nome"), 480, 720,
                                         855, 255);
     // Each frame keeps its own choice.
-    auto* destinations = new QButtonGroup(this);
-    destinations->addButton(Option1[0], 0);
-    destinations->addButton(Option1[1], 1);
-    auto* orders = new QButtonGroup(this);
-    orders->addButton(Option1[3], 3);
-    orders->addButton(Option1[4], 4);
+    platform::optionGroup(this, {Option1[0], Option1[1]});
+    platform::optionGroup(this, {Option1[3], Option1[4]});
     Option1[0]->setChecked(true);
     Option1[4]->setChecked(true);
 

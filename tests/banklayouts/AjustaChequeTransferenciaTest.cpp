@@ -19,24 +19,7 @@ protected:
     AjustaChequeTransferencia* open(const QStringList& positions = kDefaultTransfer,
                                     const char* code = "001") {
         m_register = openBancTrans();
-        EXPECT_TRUE(m_register);
-        if (!m_register) return nullptr;
-        fill(m_register, QString::fromLatin1(code), "BANCO EXEMPLO", positions);
-        press(m_register->Command3D2);
-        auto* a = platform::Forms::find<AjustaChequeTransferencia>();
-        EXPECT_TRUE(a);
-        return a;
-    }
-    static QStringList readouts(AjustaChequeTransferencia* a) {
-        QStringList out;
-        for (const QLabel* l : a->Label2)
-            out << l->text();
-        return out;
-    }
-    static void keys(AjustaChequeTransferencia* a, int marker, int key, int times = 1) {
-        a->Text1[marker]->setFocus(Qt::TabFocusReason);
-        for (int i = 0; i < times; ++i)
-            QTest::keyClick(a->Text1[marker], Qt::Key(key));
+        return openAdjustment<AjustaChequeTransferencia>(m_register, positions, code);
     }
     QStringList positions() const { return texts(m_register->Text1).mid(2); }
 

@@ -25,26 +25,7 @@ protected:
     // The register with a bank typed in and its adjustment open.
     Ajusta* open(const QStringList& positions = kDefaultNormal, const char* code = "001") {
         m_register = openBancos();
-        EXPECT_TRUE(m_register);
-        if (!m_register) return nullptr;
-        fill(m_register, QString::fromLatin1(code), "BANCO EXEMPLO", positions);
-        press(m_register->Command3D2);
-        Ajusta* a = platform::Forms::find<Ajusta>();
-        EXPECT_TRUE(a);
-        return a;
-    }
-
-    static QStringList readouts(Ajusta* a) { return labelTexts(a->Label2); }
-    static QStringList labelTexts(const QList<QLabel*>& labels) {
-        QStringList out;
-        for (const QLabel* l : labels)
-            out << l->text();
-        return out;
-    }
-    static void keys(Ajusta* a, int marker, int key, int times = 1) {
-        a->Text1[marker]->setFocus(Qt::TabFocusReason);
-        for (int i = 0; i < times; ++i)
-            QTest::keyClick(a->Text1[marker], Qt::Key(key));
+        return openAdjustment<Ajusta>(m_register, positions, code);
     }
     QStringList positions() const { return texts(m_register->Text1).mid(2); }
 

@@ -155,11 +155,15 @@ TEST_F(BancTransTest, EmptyBoxesAndUnprintableLayoutsAreRefused) {
 }
 
 TEST_F(BancTransTest, FailedSettingsWriteListsNothing) {
-    ASSERT_TRUE(QDir(m_dir->path()).mkdir("KX41.ini"));
-    addExample();
-    EXPECT_EQ(m_boxes.texts(), QStringList{"Problemas na inclusão do banco no arquivo KX41.INI"});
-    EXPECT_EQ(m_boxes.shown()[0].title, "Inclusão de Bancos");
-    EXPECT_TRUE(listFile().isEmpty());
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder in its place" : "read-only");
+        breakIni(folder);
+        addExample();
+        EXPECT_EQ(m_boxes.texts(), QStringList{"Problemas na inclusão do banco no arquivo KX41.INI"});
+        ASSERT_FALSE(m_boxes.shown().isEmpty());
+        EXPECT_EQ(m_boxes.shown()[0].title, "Inclusão de Bancos");
+        EXPECT_TRUE(listFile().isEmpty());
+    }
 }
 
 TEST_F(BancTransTest, ListFileIsReadAsItCanBe) {

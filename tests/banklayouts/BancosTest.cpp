@@ -260,11 +260,16 @@ TEST_F(BancosTest, FailedDatabaseWriteIsToldAndNothingFollows) {
 }
 
 TEST_F(BancosTest, FailedSettingsWriteIsToldAndThePrinterStillUpdated) {
-    ASSERT_TRUE(QDir(m_dir->path()).mkdir("KX41.ini"));
-    EXPECT_CALL(m_printer, IncluiBanco(_, _)).Times(1);
-    ASSERT_TRUE(addExample(platform::vbYes));
-    EXPECT_EQ(m_boxes.texts(), QStringList({kQuestion, "Problemas na alteracao do arquivo KX41.INI"}));
-    EXPECT_EQ(bancos().size(), 1);
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder in its place" : "read-only");
+        breakIni(folder);
+        sql(QStringLiteral("DELETE FROM Bancos"));
+        EXPECT_CALL(m_printer, IncluiBanco(_, _)).Times(1);
+        ASSERT_TRUE(addExample(platform::vbYes));
+        EXPECT_EQ(m_boxes.texts(), QStringList({kQuestion, "Problemas na alteracao do arquivo KX41.INI"}));
+        EXPECT_EQ(bancos().size(), 1);
+        ::testing::Mock::VerifyAndClearExpectations(&m_printer);
+    }
 }
 
 TEST_F(BancosTest, BoxesTakeDigitsAndAreRewrittenOnLeaving) {

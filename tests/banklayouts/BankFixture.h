@@ -3,33 +3,70 @@
 // adjustment tests, and the steps they share: opening a register, typing a bank into
 // its boxes, pressing buttons, choosing list lines and reading back the table and the
 // settings.
+#include "banklayouts/AjusteBanco.h"
 #include "banklayouts/BancTrans.h"
 #include "banklayouts/Bancos.h"
 #include "foundation/Globals.h"
 #include "foundation/LeGravaIni.h"
 #include "foundation/Openers.h"
-#include "support/AppFixture.h"
-#include "support/MockDriver.h"
-#include "support/WindowTestSupport.h"
+#include "support/PrinterWindowFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
 
-class BankFixture : public AppFixture {
+class BankFixture : public PrinterWindowFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        m_printer.answerAsHealthyPrinter();
-        kx4132::setDriver(&m_printer);
+        PrinterWindowFixture::SetUp();
         PortaSerial = QStringLiteral("COM2");
     }
-    void TearDown() override {
+
+    // The settings file made unwritable afresh, the windows closed: a read-only file, or a
+    // folder in its place.
+    void breakIni(bool folder) {
         closeAllWindows();
-        kx4132::setDriver(nullptr);
-        AppFixture::TearDown();
+        m_boxes.clear();
+        if (QFileInfo(path("KX41.ini")).isDir())
+            ASSERT_TRUE(QDir(path("KX41.ini")).removeRecursively());
+        else
+            QFile::remove(path("KX41.ini"));
+        if (folder)
+            ASSERT_TRUE(QDir(m_dir->path()).mkdir("KX41.ini"));
+        else
+            makeIniReadOnly();
+    }
+
+    // The register's boxes filled with bank code and BANCO EXEMPLO at the positions given,
+    // then its graphic adjustment opened.
+    template <class Adjustment>
+    static Adjustment* openAdjustment(RegistroBancos* reg, const QStringList& positions, const char* code) {
+        EXPECT_TRUE(reg);
+        if (!reg) return nullptr;
+        fill(reg, QString::fromLatin1(code), QStringLiteral("BANCO EXEMPLO"), positions);
+        press(reg->Command3D2);
+        auto* a = platform::Forms::find<Adjustment>();
+        EXPECT_TRUE(a);
+        return a;
+    }
+    // An adjustment's read-outs, in marker order.
+    static QStringList readouts(const AjusteBanco* a) {
+        QStringList out;
+        for (const QLabel* l : a->Label2)
+            out << l->text();
+        return out;
+    }
+    // A key pressed in a marker of an adjustment, times over.
+    static void keys(AjusteBanco* a, int marker, int key, int times = 1) {
+        a->Text1[marker]->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(a->Text1[marker], Qt::Key(key));
     }
 
     static Bancos* openBancos() {
@@ -96,8 +133,6 @@ protected:
     static QString ini(const char* section, const char* key) {
         return LeGravaIni(QString::fromLatin1(section), QString::fromLatin1(key), QString());
     }
-
-    ::testing::NiceMock<MockDriver> m_printer;
 };
 
 inline const QStringList kDefaultNormal = {"001", "005", "007", "010", "013", "092", "017",

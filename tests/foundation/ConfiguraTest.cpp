@@ -4,9 +4,7 @@
 #include "foundation/LeGravaIni.h"
 #include "foundation/Openers.h"
 #include "kx4132/EmulatedKx41.h"
-#include "support/AppFixture.h"
-#include "support/MockDriver.h"
-#include "support/WindowTestSupport.h"
+#include "support/PrinterWindowFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,25 +30,11 @@ QString sistema(const char* key) {
 
 } // namespace
 
-class ConfiguraTest : public AppFixture {
+class ConfiguraTest : public PrinterWindowFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        m_driver.answerAsHealthyPrinter();
-        kx4132::setDriver(&m_driver);
-    }
-    void TearDown() override {
-        closeAllWindows();
-        kx4132::setDriver(nullptr);
-        AppFixture::TearDown();
-    }
-
     Configura* open() {
         AbreConfiguracao();
-        Configura* w = platform::Forms::find<Configura>();
-        EXPECT_TRUE(w);
-        if (w) EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
+        return shownWindow<Configura>();
     }
     // Enters the box as Tab would, replaces its text as typing or pasting does, and leaves it.
     static void typeInto(QLineEdit* box, const QString& text, QWidget* next) {
@@ -59,8 +43,6 @@ protected:
         box->insert(text);
         next->setFocus(Qt::TabFocusReason);
     }
-
-    NiceMock<MockDriver> m_driver;
 };
 
 TEST_F(ConfiguraTest, FirstOpeningShowsAndWritesTheDefaults) {
@@ -109,7 +91,7 @@ TEST_F(ConfiguraTest, OpeningTakesThePortAndNamesAsStored) {
 TEST_F(ConfiguraTest, PortChoiceIsStoredAndAsksForARestart) {
     Configura* w = open();
     ASSERT_TRUE(w);
-    EXPECT_CALL(m_driver, IniciaPorta(_)).Times(0);
+    EXPECT_CALL(m_printer, IniciaPorta(_)).Times(0);
     // Back and forth in one open window, "Todos" ticked in between: the ports keep one choice.
     const int choices[] = {2, 0, 3, 1};
     for (int index : choices) {
@@ -137,11 +119,11 @@ TEST_F(ConfiguraTest, PortChoiceIsStoredAndAsksForARestart) {
 TEST_F(ConfiguraTest, PortThatCannotBeStoredIsToldInsteadOfTheRestartNotice) {
     Configura* w = open();
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QFile::setPermissions(ArquivoIni, QFile::ReadOwner));
+    makeIniReadOnly();
     QTest::mouseClick(w->Option3D3(2), Qt::LeftButton);
     m_boxes.clear();
     QTest::mouseClick(w->Command3D7(), Qt::LeftButton);
-    EXPECT_EQ(m_boxes.texts(), QStringList{"Não foi possível gravar as alterações no arquivo KX41.ini."});
+    EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
     EXPECT_EQ(sistema("port"), "COM2");
 }
 
@@ -152,10 +134,10 @@ TEST_F(ConfiguraTest, CurrencyNamesAreStoredTrimmedAndSentConverted) {
     typeInto(w->Text1(1), QStringLiteral("Dólares  "), w->Command3D1());
     {
         InSequence order;
-        EXPECT_CALL(m_driver, IniciaPorta(QByteArray("COM2")));
-        EXPECT_CALL(m_driver, AlteraMoeda(ConverteTexto(QStringLiteral("Dólar")),
-                                          ConverteTexto(QStringLiteral("Dólares"))));
-        EXPECT_CALL(m_driver, FechaPorta());
+        EXPECT_CALL(m_printer, IniciaPorta(QByteArray("COM2")));
+        EXPECT_CALL(m_printer, AlteraMoeda(ConverteTexto(QStringLiteral("Dólar")),
+                                           ConverteTexto(QStringLiteral("Dólares"))));
+        EXPECT_CALL(m_printer, FechaPorta());
     }
     m_boxes.clear();
     QTest::mouseClick(w->Command3D1(), Qt::LeftButton);
@@ -184,8 +166,8 @@ TEST_F(ConfiguraTest, EmptyOrBlankCurrencyNameIsRefusedBeforeThePrinter) {
     };
     Configura* w = open();
     ASSERT_TRUE(w);
-    EXPECT_CALL(m_driver, IniciaPorta(_)).Times(0);
-    EXPECT_CALL(m_driver, AlteraMoeda(_, _)).Times(0);
+    EXPECT_CALL(m_printer, IniciaPorta(_)).Times(0);
+    EXPECT_CALL(m_printer, AlteraMoeda(_, _)).Times(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         w->Text1(0)->setText(QString::fromLatin1(c.singular));
@@ -243,13 +225,13 @@ TEST_F(ConfiguraTest, EachOperationTellsTheClosedPortAndThePrintersAnswer) {
     for (const auto& op : operations) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(op.name) + ", " + c.name);
-            ::testing::Mock::VerifyAndClearExpectations(&m_driver);
-            m_driver.answerAsHealthyPrinter();
-            ON_CALL(m_driver, IniciaPorta(_)).WillByDefault(Return(c.port));
-            ON_CALL(m_driver, AlteraMoeda(_, _)).WillByDefault(Return(c.answer));
-            ON_CALL(m_driver, IncluiFavorecido(_, _)).WillByDefault(Return(c.answer));
-            ON_CALL(m_driver, ExcluiFavorecido(_)).WillByDefault(Return(c.answer));
-            EXPECT_CALL(m_driver, FechaPorta()).Times(1);
+            ::testing::Mock::VerifyAndClearExpectations(&m_printer);
+            m_printer.answerAsHealthyPrinter();
+            ON_CALL(m_printer, IniciaPorta(_)).WillByDefault(Return(c.port));
+            ON_CALL(m_printer, AlteraMoeda(_, _)).WillByDefault(Return(c.answer));
+            ON_CALL(m_printer, IncluiFavorecido(_, _)).WillByDefault(Return(c.answer));
+            ON_CALL(m_printer, ExcluiFavorecido(_)).WillByDefault(Return(c.answer));
+            EXPECT_CALL(m_printer, FechaPorta()).Times(1);
             LeGravaIni(QStringLiteral("Sistema"), QStringLiteral("m_sg"), QStringLiteral("Antigo"));
             m_boxes.clear();
 
@@ -278,7 +260,7 @@ TEST_F(ConfiguraTest, PayeeIsSentToItsSlotWithTheNameCutTrimmedAndConverted) {
     typeInto(w->Text2(1), longName, w->Command3D2());
     EXPECT_EQ(w->Text2(1)->text(), longName.left(48)) << "cut as it is pasted";
 
-    EXPECT_CALL(m_driver, IncluiFavorecido(QByteArray("07"), ConverteTexto(longName.left(48).trimmed())));
+    EXPECT_CALL(m_printer, IncluiFavorecido(QByteArray("07"), ConverteTexto(longName.left(48).trimmed())));
     m_boxes.clear();
     QTest::mouseClick(w->Command3D2(), Qt::LeftButton);
     EXPECT_EQ(m_boxes.texts(), QStringList{kSent});
@@ -297,7 +279,7 @@ TEST_F(ConfiguraTest, PayeeRegistrationNeedsASlotAndAName) {
     };
     Configura* w = open();
     ASSERT_TRUE(w);
-    EXPECT_CALL(m_driver, IniciaPorta(_)).Times(0);
+    EXPECT_CALL(m_printer, IniciaPorta(_)).Times(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         w->Text2(0)->setText(QString::fromLatin1(c.slot));
@@ -346,11 +328,11 @@ TEST_F(ConfiguraTest, TodosDeletesEverySlotAndIsClearedByEnteringTheSlotBox) {
         EXPECT_TRUE(w->Option3D2()->isChecked());
         EXPECT_EQ(w->Text3()->text(), "*");
 
-        EXPECT_CALL(m_driver, ExcluiFavorecido(QByteArray("*")));
+        EXPECT_CALL(m_printer, ExcluiFavorecido(QByteArray("*")));
         m_boxes.clear();
         QTest::mouseClick(w->Command3D4(), Qt::LeftButton);
         EXPECT_EQ(m_boxes.texts(), QStringList{kSent});
-        ::testing::Mock::VerifyAndClearExpectations(&m_driver);
+        ::testing::Mock::VerifyAndClearExpectations(&m_printer);
 
         // Entering the box unticks "Todos"; the "*" goes when the box is left.
         QTest::mouseClick(w->Text3(), Qt::LeftButton);
@@ -361,7 +343,7 @@ TEST_F(ConfiguraTest, TodosDeletesEverySlotAndIsClearedByEnteringTheSlotBox) {
     }
 
     // Neither a slot nor "Todos": refused before the printer.
-    EXPECT_CALL(m_driver, ExcluiFavorecido(_)).Times(0);
+    EXPECT_CALL(m_printer, ExcluiFavorecido(_)).Times(0);
     m_boxes.clear();
     QTest::mouseClick(w->Command3D4(), Qt::LeftButton);
     ASSERT_EQ(m_boxes.shown().size(), 1);
@@ -375,16 +357,16 @@ TEST_F(ConfiguraTest, TodosDeletesEverySlotAndIsClearedByEnteringTheSlotBox) {
 TEST_F(ConfiguraTest, SelfTestPrintsThePageAfterThePaperIsIn) {
     Configura* w = open();
     ASSERT_TRUE(w);
-    EXPECT_CALL(m_driver, FormataTX(_, _, _, _, _, _)).Times(0);
+    EXPECT_CALL(m_printer, FormataTX(_, _, _, _, _, _)).Times(0);
     m_boxes.queueAnswer(platform::vbCancel);
     QTest::mouseClick(w->Command3D9(), Qt::LeftButton);
     ASSERT_EQ(m_boxes.shown().size(), 1);
     EXPECT_EQ(m_boxes.shown()[0].text, "Insira o papel na impressora.");
     EXPECT_EQ(m_boxes.shown()[0].style, platform::vbOKCancel | platform::vbInformation);
     EXPECT_EQ(m_boxes.shown()[0].title, "Auto-teste na impressora");
-    ::testing::Mock::VerifyAndClearExpectations(&m_driver);
+    ::testing::Mock::VerifyAndClearExpectations(&m_printer);
 
-    EXPECT_CALL(m_driver, FormataTX(ConverteTexto(PaginaAutoTeste(QStringLiteral("COM2"))), 3, _, _, _, _));
+    EXPECT_CALL(m_printer, FormataTX(ConverteTexto(PaginaAutoTeste(QStringLiteral("COM2"))), 3, _, _, _, _));
     m_boxes.clear();
     QTest::mouseClick(w->Command3D9(), Qt::LeftButton);
     EXPECT_EQ(m_boxes.texts(), QStringList{"Insira o papel na impressora."});

@@ -129,13 +129,13 @@ TEST_F(FirstRunTest, OkShowsTheRestartNoticeOpensTheUtilityAndClearsTheKey) {
 TEST_F(FirstRunTest, KeyThatCannotBeClearedIsTold) {
     writeIni("[Config]\r\nFirstTime=1\r\n");
     placeUtility(QStringLiteral("KX41CFG.EXE"));
-    ASSERT_TRUE(QFile::setPermissions(ArquivoIni, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    makeIniReadOnly();
 
     VerificaPrimeiraExecucao();
 
     ASSERT_EQ(m_boxes.shown().size(), 3);
-    EXPECT_EQ(m_boxes.shown()[2].text, "Não foi possível gravar as alterações no arquivo KX41.ini.");
-    EXPECT_EQ(m_boxes.shown()[2].style, platform::vbCritical);
+    EXPECT_EQ(m_boxes.shown()[2].text, kIniNaoGravado);
+    EXPECT_EQ(m_boxes.shown()[2].style, platform::vbExclamation);
     EXPECT_EQ(firstTime(), "1");
 }
 

@@ -29,10 +29,7 @@ protected:
 
     OpSoft* open() {
         AbreOpcoes();
-        OpSoft* w = platform::Forms::find<OpSoft>();
-        EXPECT_TRUE(w);
-        if (w) EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
+        return shownWindow<OpSoft>();
     }
     // Enters the box, types over its text and leaves it for the next box.
     static void typeInto(OpSoft* w, int index, const char* text) {
@@ -201,12 +198,12 @@ TEST_F(OpSoftTest, SpinnersStepTheirBoxWithinItsRange) {
 
 TEST_F(OpSoftTest, SettingsThatCannotBeWrittenAreTold) {
     writeFile(QStringLiteral("KX41.ini"), "[Opcoes]\r\n");
-    ASSERT_TRUE(QFile::setPermissions(ArquivoIni, QFile::ReadOwner));
+    makeIniReadOnly();
     OpSoft* w = open();
     ASSERT_TRUE(w);
     typeInto(w, 0, "60");
     QTest::mouseClick(w->BtnCmd(0), Qt::LeftButton);
-    EXPECT_EQ(m_boxes.texts(), QStringList{"Não foi possível gravar as alterações no arquivo KX41.ini."});
+    EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
     EXPECT_EQ(PeriodoRelExc, 60) << "in use until the application ends";
 }
 

@@ -179,7 +179,7 @@ TEST_F(ChePrzPrintTest, FieldThatRefusesToBeLeftStopsThePrint) {
     ChePrz* w = openWithThree();
     ASSERT_TRUE(w);
     EXPECT_CALL(m_printer, ImprimeCheque).Times(0);
-    type(w->Text2(1), "12x");
+    retype(w->Text2(1), "12x");
     print(w);
     EXPECT_TRUE(m_boxes.shown().isEmpty());
     EXPECT_EQ(focused(), w->Text2(1));
@@ -188,7 +188,7 @@ TEST_F(ChePrzPrintTest, FieldThatRefusesToBeLeftStopsThePrint) {
     // Once mended, the same button prints; the rows after it share what the total leaves.
     EXPECT_CALL(m_printer, ImprimeCheque).Times(3);
     w->Text1(0)->setText("1.708,68");
-    type(w->Text2(1), "5");
+    retype(w->Text2(1), "5");
     print(w);
     EXPECT_EQ(m_boxes.texts(), QStringList({kInsira, kInsira, kInsira}));
     EXPECT_EQ(column("V_CH"), QStringList({"1.234,56", "5,00", "469,12"}));

@@ -4,37 +4,24 @@
 #include "foundation/Globals.h"
 #include "foundation/Openers.h"
 #include "issuing/ChePrz.h"
-#include "support/AppFixture.h"
-#include "support/MockDriver.h"
-#include "support/WindowTestSupport.h"
+#include "support/PrinterWindowFixture.h"
 
 #include <QLineEdit>
 #include <QTest>
 #include <gmock/gmock.h>
 
-class ChePrzFixture : public AppFixture {
+class ChePrzFixture : public PrinterWindowFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        m_printer.answerAsHealthyPrinter();
-        kx4132::setDriver(&m_printer);
+        PrinterWindowFixture::SetUp();
         PortaSerial = QStringLiteral("COM2");
         addBank("001", "Banco do Brasil");
-    }
-    void TearDown() override {
-        closeAllWindows();
-        kx4132::setDriver(nullptr);
-        AppFixture::TearDown();
     }
 
     // The window opened, active, its load's messages forgotten.
     ChePrz* open() {
         AbreChequePrazo();
-        ChePrz* w = platform::Forms::find<ChePrz>();
-        EXPECT_NE(w, nullptr);
-        if (!w) return nullptr;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        settle();
+        ChePrz* w = shownWindow<ChePrz>();
         m_boxes.clear();
         return w;
     }
@@ -48,15 +35,8 @@ protected:
         QTest::keyClick(w, key);
         settle();
     }
-    // Replaces a box's text by typing.
-    static void type(QLineEdit* box, const QString& text) {
-        focus(box);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-    }
     static void typeEnter(QLineEdit* box, const QString& text) {
-        type(box, text);
+        retype(box, text);
         press(box, Qt::Key_Return);
     }
 
@@ -75,6 +55,4 @@ protected:
     }
 
     QWidget* focused() const { return QApplication::focusWidget(); }
-
-    ::testing::NiceMock<MockDriver> m_printer;
 };

@@ -139,7 +139,7 @@ TEST_F(ChePrzTest, F4RemembersAndAReopenedWindowShowsIt) {
     ASSERT_EQ(w->Label2()->text(), "Banco do Brasil");
     focus(w->Text3(0));
     press(w->Text3(0), Qt::Key_F4);
-    type(w->Text3(1), "Curvelo");
+    retype(w->Text3(1), "Curvelo");
     press(w->Text3(1), Qt::Key_F4);
     focus(w->Text3(2));
     press(w->Text3(2), Qt::Key_F4);
@@ -164,6 +164,28 @@ TEST_F(ChePrzTest, F4RemembersAndAReopenedWindowShowsIt) {
     EXPECT_EQ(w->Label2()->text(), "Banco do Brasil");
     EXPECT_EQ(w->Text3(1)->text(), "Curvelo");
     EXPECT_EQ(w->Text3(2)->text(), "");
+}
+
+// Each F4 that the settings file does not take is told once, however many values it keeps.
+TEST_F(ChePrzTest, F4TellsOnceWhatTheSettingsFileCannotKeep) {
+    writeIni("[FrentePrazo]\r\nCidade=Natal\r\n");
+    makeIniReadOnly();
+    ChePrz* w = open();
+    ASSERT_TRUE(w);
+    w->Text1(2)->setText("30");
+    focus(w->Text1(2));
+    press(w->Text1(2), Qt::Key_F4);
+    EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado}) << "the offsets";
+
+    typeEnter(w->Text3(0), "1");
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        m_boxes.clear();
+        focus(w->Text3(row));
+        press(w->Text3(row), Qt::Key_F4);
+        EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
+    }
+    EXPECT_EQ(readFile("KX41.ini"), "[FrentePrazo]\r\nCidade=Natal\r\n");
 }
 
 TEST_F(ChePrzTest, LimparClearsAllButTheFixedDay) {
@@ -213,13 +235,13 @@ TEST_F(ChePrzTest, TotalIsAnAmountThatFitsItsBox) {
     EXPECT_EQ(focused(), w->DataPre());
 
     // Left holding no amount: emptied and the focus back, without a message.
-    type(total, "12x");
+    retype(total, "12x");
     press(total, Qt::Key_Tab);
     EXPECT_EQ(total->text(), "");
     EXPECT_EQ(focused(), total);
     EXPECT_TRUE(m_boxes.shown().isEmpty());
 
-    type(total, "12345678901");
+    retype(total, "12345678901");
     settle();
     EXPECT_EQ(total->text(), "1234567890");
     EXPECT_EQ(m_boxes.texts(), QStringList{kTooLong});
@@ -255,14 +277,14 @@ TEST_F(ChePrzTest, BaseDateIsTodayOrAValidDate) {
 
     // Left holding no date: told, and the focus back, the text kept to be mended.
     m_boxes.clear();
-    type(base, "320101");
+    retype(base, "320101");
     press(base, Qt::Key_Tab);
     EXPECT_EQ(m_boxes.texts(), QStringList{kBadDate});
     EXPECT_EQ(focused(), base);
     EXPECT_EQ(base->text(), "32/01/01");
 
     m_boxes.clear();
-    type(base, "010224");
+    retype(base, "010224");
     press(base, Qt::Key_Tab);
     EXPECT_EQ(base->text(), "01/02/24");
     EXPECT_TRUE(m_boxes.shown().isEmpty());
@@ -352,14 +374,14 @@ TEST_F(ChePrzTest, OffsetBoxes) {
     ASSERT_TRUE(w);
     // The box after it holds an offset: leaving an empty one would send the focus away.
     w->Text1(3)->setText("30");
-    type(w->Text1(2), "5");
+    retype(w->Text1(2), "5");
     press(w->Text1(2), Qt::Key_Tab);
     EXPECT_EQ(w->Text1(2)->text(), "05");
-    type(w->Text1(2), "ab");
+    retype(w->Text1(2), "ab");
     press(w->Text1(2), Qt::Key_Tab);
     EXPECT_EQ(w->Text1(2)->text(), "");
     EXPECT_EQ(focused(), w->Text1(2));
-    type(w->Text1(2), "1234");
+    retype(w->Text1(2), "1234");
     settle();
     EXPECT_EQ(w->Text1(2)->text(), "123");
     EXPECT_EQ(m_boxes.texts(), QStringList{kTooLong});
@@ -397,10 +419,10 @@ TEST_F(ChePrzTest, DateBoxesComputeTheScheduleAndLayOutWhatIsTyped) {
     EXPECT_EQ(dates(w, 3), QStringList({"15/03/24", "14/04/24", "14/05/24"})) << "from today";
 
     // Hand-edited dates survive while the values add up.
-    type(w->Text1(14), "5");
+    retype(w->Text1(14), "5");
     press(w->Text1(14), Qt::Key_Tab);
     EXPECT_EQ(w->Text1(14)->text(), "05/03/24");
-    type(w->Text1(15), "320101");
+    retype(w->Text1(15), "320101");
     press(w->Text1(15), Qt::Key_Tab);
     EXPECT_EQ(w->Text1(15)->text(), "320101") << "refused silently, left as typed";
     focus(w->Text1(13));
@@ -434,17 +456,17 @@ TEST_F(ChePrzTest, EditedValueSharesTheRestSoTheValuesAddUp) {
     focus(w->Text1(13));
     ASSERT_EQ(values(w, 4), QStringList({"25,00", "25,00", "25,00", "25,00"}));
 
-    type(w->Text2(0), "50");
+    retype(w->Text2(0), "50");
     w->Text1(15)->setFocus(Qt::MouseFocusReason);
     settle();
     EXPECT_EQ(values(w, 4), QStringList({"50,00", "16,67", "16,67", "16,66"}))
         << "the date box visited next keeps them";
 
-    type(w->Text2(1), "abc");
+    retype(w->Text2(1), "abc");
     press(w->Text2(1), Qt::Key_Tab);
     EXPECT_EQ(w->Text2(1)->text(), "");
     EXPECT_EQ(focused(), w->Text2(1));
-    type(w->Text2(1), "12345678901");
+    retype(w->Text2(1), "12345678901");
     settle();
     EXPECT_EQ(w->Text2(1)->text(), "1234567890");
 
@@ -477,7 +499,7 @@ TEST_F(ChePrzTest, CheckNumbersFollowTheFirst) {
     EXPECT_EQ(w->Text4(4)->text(), "");
     EXPECT_EQ(focused(), w->Text3(0));
 
-    type(w->Text4(5), "1234567890123");
+    retype(w->Text4(5), "1234567890123");
     EXPECT_EQ(w->Text4(5)->text(), "123456789012");
 }
 
@@ -500,7 +522,7 @@ TEST_F(ChePrzTest, BankCodeIsLookedUpWhenLeft) {
     EXPECT_EQ(focused(), w->Text3(0));
 
     m_boxes.clear();
-    type(w->Text3(1), "Belo Horizonte N");
+    retype(w->Text3(1), "Belo Horizonte N");
     settle();
     EXPECT_EQ(w->Text3(1)->text(), "Belo Horizonte ");
     EXPECT_EQ(m_boxes.texts(), QStringList{kTooLong});

@@ -8,9 +8,7 @@
 #include "kx4132/EmulatedKx41.h"
 #include "platform/MultiLineBox.h"
 #include "platform/Text.h"
-#include "support/AppFixture.h"
-#include "support/MockDriver.h"
-#include "support/WindowTestSupport.h"
+#include "support/PrinterWindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -56,21 +54,15 @@ struct Transf {
     QString comentario;
 };
 
-class ChequeTransfTest : public AppFixture {
+class ChequeTransfTest : public PrinterWindowFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        PrinterWindowFixture::SetUp();
         // The driver writes the words where the application stands.
         QDir::setCurrent(DirAplicacao);
         PortaSerial = QStringLiteral("COM2");
         healthy(m_printer);
-        kx4132::setDriver(&m_printer);
         LeGravaIni(QStringLiteral("ChequeTransf"), QStringLiteral("001"), kPadrao);
-    }
-    void TearDown() override {
-        closeAllWindows();
-        kx4132::setDriver(nullptr);
-        AppFixture::TearDown();
     }
 
     // A printer that takes everything and words every amount as 1.234,56.
@@ -93,12 +85,6 @@ protected:
         return open();
     }
 
-    static void type(QLineEdit* box, const QString& text) {
-        focus(box);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        keyIn(box, text);
-    }
     // Leaves a box as Tab does and lets its leaving rule have its say.
     static void leave(QWidget* box) {
         QTest::keyClick(box, Qt::Key_Tab);
@@ -131,7 +117,6 @@ protected:
         });
     }
 
-    NiceMock<MockDriver> m_printer;
     QList<QByteArray> m_sent;
 };
 
@@ -183,7 +168,7 @@ TEST_F(ChequeTransfTest, TabOrderAndBoxLimits) {
     } limits[] = {
         {w->txtAgencia(), 15}, {w->txtConta(), 12}, {w->txtCidade(), 12}, {w->txtNumeroCheque(), 12}};
     for (const auto& l : limits) {
-        type(l.box, QString(20, u'x'));
+        retype(l.box, QString(20, u'x'));
         EXPECT_EQ(l.box->text().size(), l.limit) << l.box->objectName().toStdString();
     }
     EXPECT_EQ(w->txtBanco()->maxLength(), 32767) << "no limit";
@@ -258,6 +243,31 @@ TEST_F(ChequeTransfTest, F8ClearsTheBoxAndItsRememberedValue) {
     EXPECT_EQ(w->txtCidade()->text(), "Natal");
 }
 
+TEST_F(ChequeTransfTest, F4AndF8TellWhatTheSettingsFileCannotKeep) {
+    LeGravaIni("InfoTransf", "Cidade", "Natal");
+    makeIniReadOnly();
+    ChequeTransf* w = open();
+    ASSERT_TRUE(w);
+    const QByteArray before = readFile("KX41.ini");
+
+    w->txtAgencia()->setText("0123");
+    focus(w->txtAgencia());
+    QTest::keyClick(w->txtAgencia(), Qt::Key_F4);
+    EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
+
+    m_boxes.clear();
+    focus(w->txtCidade());
+    QTest::keyClick(w->txtCidade(), Qt::Key_F8);
+    EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
+    EXPECT_TRUE(w->txtCidade()->text().isEmpty()) << "the box is cleared all the same";
+
+    // An emptied box asks nothing to be kept, so there is nothing to tell.
+    m_boxes.clear();
+    QTest::keyClick(w->txtCidade(), Qt::Key_F4);
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+    EXPECT_EQ(readFile("KX41.ini"), before);
+}
+
 TEST_F(ChequeTransfTest, CommentIsRememberedOnOneLineAndComesBackCut) {
     ChequeTransf* w = open();
     ASSERT_TRUE(w);
@@ -280,11 +290,11 @@ TEST_F(ChequeTransfTest, CommentBoxTakes190CharactersTypedPastedOrPut) {
     ASSERT_TRUE(w);
     platform::MultiLineBox* box = w->txtComentario();
     focus(box);
-    keyIn(box, QString(200, u'a'));
+    typeInto(box, QString(200, u'a'));
     EXPECT_EQ(box->text(), QString(190, u'a'));
 
     box->clear();
-    keyIn(box, QString(180, u'a'));
+    typeInto(box, QString(180, u'a'));
     QApplication::clipboard()->setText(QString(20, u'b'));
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QString(180, u'a') + QString(10, u'b')) << "a paste takes what fits";
@@ -294,7 +304,7 @@ TEST_F(ChequeTransfTest, CommentBoxTakes190CharactersTypedPastedOrPut) {
     box->setText("ab");
     box->moveCursor(QTextCursor::End);
     QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
-    keyIn(box, "c");
+    typeInto(box, "c");
     EXPECT_EQ(box->text(), "ab\r\nc");
     EXPECT_TRUE(m_boxes.shown().isEmpty());
     box->setText(QString(188, u'a') + "\r\nbb");
@@ -308,7 +318,7 @@ TEST_F(ChequeTransfTest, LeavingTheBankBoxLooksItsLayoutUp) {
     ChequeTransf* w = open();
     ASSERT_TRUE(w);
 
-    type(w->txtBanco(), "001");
+    retype(w->txtBanco(), "001");
     leave(w->txtBanco());
     EXPECT_EQ(w->Label1(6)->text(), "BANCO EXEMPLO");
     EXPECT_TRUE(w->txtValor()->hasFocus());
@@ -317,7 +327,7 @@ TEST_F(ChequeTransfTest, LeavingTheBankBoxLooksItsLayoutUp) {
     for (const char* refused : {"999", "033"}) {
         SCOPED_TRACE(refused);
         m_boxes.clear();
-        type(w->txtBanco(), refused);
+        retype(w->txtBanco(), refused);
         leave(w->txtBanco());
         ASSERT_EQ(m_boxes.shown().size(), 1);
         EXPECT_EQ(m_boxes.shown()[0].text, kNaoCadastrado);
@@ -334,7 +344,7 @@ TEST_F(ChequeTransfTest, LeavingTheBankBoxLooksItsLayoutUp) {
     EXPECT_TRUE(m_boxes.shown().isEmpty());
     EXPECT_TRUE(w->txtValor()->hasFocus());
     w->Label1(6)->clear();
-    type(w->txtBanco(), "001 ");
+    retype(w->txtBanco(), "001 ");
     leave(w->txtBanco());
     EXPECT_EQ(w->Label1(6)->text(), "BANCO EXEMPLO");
     EXPECT_EQ(w->txtBanco()->text(), "001 ");
@@ -352,7 +362,7 @@ TEST_F(ChequeTransfTest, LeavingTheAmountBoxFormatsItOrEmptiesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        type(w->txtValor(), c.typed);
+        retype(w->txtValor(), c.typed);
         leave(w->txtValor());
         EXPECT_EQ(w->txtValor()->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(w->txtValor()->hasFocus(), !*c.shown);
@@ -456,7 +466,7 @@ TEST_F(ChequeTransfTest, BankRefusedOnLeavingStopsTheButton) {
         fill(w, Transf());
         StrictMock<MockDriver> printer;
         kx4132::setDriver(&printer);
-        type(w->txtBanco(), "999");
+        retype(w->txtBanco(), "999");
         m_boxes.clear();
         QTest::mouseClick(w->Opcoes(button), Qt::LeftButton);
         QTest::qWait(0);
@@ -706,17 +716,17 @@ TEST_F(ChequeTransfTest, OnTheEmulatedPrinter) {
     kx4132::setDriver(&printer);
     ChequeTransf* w = open();
     ASSERT_TRUE(w);
-    type(w->txtBanco(), "001");
+    retype(w->txtBanco(), "001");
     QTest::keyClick(w->txtBanco(), Qt::Key_Return);
     QTest::qWait(0);
-    keyIn(w->txtValor(), "1234,56");
+    typeInto(w->txtValor(), "1234,56");
     QTest::keyClick(w->txtValor(), Qt::Key_Return);
     QTest::qWait(0);
     EXPECT_EQ(w->txtValor()->text(), "1.234,56");
-    keyIn(w->txtAgencia(), "0123 Centro");
-    keyIn(w->txtConta(), "45678-9");
-    keyIn(w->txtCidade(), "São Paulo");
-    keyIn(w->txtComentario(), "Nominal à empresa");
+    typeInto(w->txtAgencia(), "0123 Centro");
+    typeInto(w->txtConta(), "45678-9");
+    typeInto(w->txtCidade(), "São Paulo");
+    typeInto(w->txtComentario(), "Nominal à empresa");
     QTest::keyClick(w->txtComentario(), Qt::Key_Return);
     EXPECT_EQ(m_boxes.texts(), (QStringList{kInsira, kVerso}));
 

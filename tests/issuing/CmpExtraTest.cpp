@@ -168,15 +168,13 @@ TEST_F(CmpExtraTest, SalvarStoresTheTypedTextsForTheChosenField) {
 
 TEST_F(CmpExtraTest, SalvarTellsWhenTheSettingsFileCannotKeepThePosition) {
     writeFile("KX41.ini", "[FrenteInfo]\r\n");
-    ASSERT_TRUE(QFile::setPermissions(path("KX41.ini"), QFile::ReadOwner));
+    makeIniReadOnly();
     CmpExtra* w = open();
     ASSERT_TRUE(w);
     type(w->PosText(0), "20");
     type(w->PosText(1), "120");
     QTest::mouseClick(w->BtnCmd(0), Qt::LeftButton);
-    EXPECT_EQ(m_boxes.texts(),
-              QStringList{"Não foi possível gravar no arquivo de configuração KX41.ini. A alteração não foi "
-                          "guardada."});
+    EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
     EXPECT_EQ(readFile("KX41.ini"), "[FrenteInfo]\r\n");
 }
 

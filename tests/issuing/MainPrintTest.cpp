@@ -239,7 +239,7 @@ TEST_F(MainPrintTest, FieldThatRefusesToBeLeftStopsThePrint) {
             fill(main, Cheque());
             StrictMock<MockDriver> printer;
             kx4132::setDriver(&printer);
-            type(main->Text1(f.field), f.typed);
+            retype(main->Text1(f.field), f.typed);
             m_boxes.clear();
 
             print(main, how);
@@ -262,7 +262,7 @@ TEST_F(MainPrintTest, OpeningTheMenuLeavesNoFieldChoosingTheCommandDoes) {
     fill(main, Cheque());
     StrictMock<MockDriver> printer;
     kx4132::setDriver(&printer);
-    type(main->Text1(1), "12x");
+    retype(main->Text1(1), "12x");
 
     QTest::keyClick(main->Text1(1), Qt::Key_I, Qt::AltModifier);
     QTest::qWait(0);
@@ -306,7 +306,7 @@ TEST_F(MainPrintTest, FieldBeingTypedIsFormattedBeforeItPrints) {
                 EXPECT_CALL(printer, FechaPorta()).WillOnce(Return(1));
             }
             kx4132::setDriver(&printer);
-            type(main->Text1(f.field), f.typed);
+            retype(main->Text1(f.field), f.typed);
 
             print(main, how);
             QTest::qWait(0);
@@ -582,15 +582,15 @@ TEST_F(MainPrintTest, FaceOnTheEmulatedPrinter) {
     Main* main = start();
     ASSERT_TRUE(main);
 
-    type(main->Text1(0), "1");
+    retype(main->Text1(0), "1");
     QTest::keyClick(main->Text1(0), Qt::Key_Return);
     QTest::qWait(0);
     ASSERT_EQ(main->Label1(6)->text(), "Banco do Brasil");
     QTest::keyClicks(main->Text1(1), "1234,56");
     QTest::keyClick(main->Text1(1), Qt::Key_Return);
-    keyIn(main->Text1(2), "José da Conceição");
+    typeInto(main->Text1(2), "José da Conceição");
     QTest::keyClick(main->Text1(2), Qt::Key_Return);
-    keyIn(main->Text1(3), "São Paulo");
+    typeInto(main->Text1(3), "São Paulo");
     QTest::keyClick(main->Text1(3), Qt::Key_Return);
     QTest::keyClick(main->Text1(4), Qt::Key_Return);
     QTest::qWait(0);

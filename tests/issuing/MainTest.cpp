@@ -289,7 +289,7 @@ TEST_F(MainTest, ClosingTheWindowStoresTheLoggingBox) {
     main->CheckBox()->click();
     EXPECT_EQ(LeGravaIni("Sistema", "InRel", ""), "0") << "stored only on leaving";
     // A field that would refuse to be left does not hold the window up.
-    type(main->Text1(0), "9");
+    retype(main->Text1(0), "9");
     m_boxes.clear();
     EXPECT_TRUE(main->close());
     QTest::qWait(0);
@@ -447,7 +447,7 @@ TEST_F(MainTest, BankNumberIsLookedUpWhenLeft) {
     };
     for (const auto& c : cases) {
         m_boxes.clear();
-        type(main->Text1(0), c.typed);
+        retype(main->Text1(0), c.typed);
         press(main->Text1(0), Qt::Key_Tab);
         EXPECT_EQ(main->Text1(0)->text(), c.shown) << c.typed;
         EXPECT_EQ(main->Label1(6)->text(), c.name) << c.typed;
@@ -470,7 +470,7 @@ TEST_F(MainTest, BankNumberIsLookedUpWhenLeft) {
     main = loadMain();
     ASSERT_TRUE(main);
     m_boxes.clear();
-    type(main->Text1(0), "7");
+    retype(main->Text1(0), "7");
     press(main->Text1(0), Qt::Key_Tab);
     EXPECT_EQ(main->Text1(0)->text(), "007");
     EXPECT_EQ(main->Label1(6)->text(), "");
@@ -482,7 +482,7 @@ TEST_F(MainTest, BankNumberKeepsThreeCharacters) {
     Main* main = loadMain();
     ASSERT_TRUE(main);
     m_boxes.clear();
-    type(main->Text1(0), "1234");
+    retype(main->Text1(0), "1234");
     EXPECT_EQ(main->Text1(0)->text(), "123");
     ASSERT_EQ(m_boxes.shown().size(), 1);
     EXPECT_EQ(m_boxes.shown()[0].text, kTooLong);
@@ -505,7 +505,7 @@ TEST_F(MainTest, AmountIsFormattedWhenLeft) {
         {"9999999999,99", "9.999.999.999,99", false},
     };
     for (const auto& c : cases) {
-        type(main->Text1(1), c.typed);
+        retype(main->Text1(1), c.typed);
         press(main->Text1(1), Qt::Key_Tab);
         EXPECT_EQ(main->Text1(1)->text(), c.shown) << c.typed;
         EXPECT_EQ(main->Text1(1)->hasFocus(), c.keepsFocus) << c.typed;
@@ -530,7 +530,7 @@ TEST_F(MainTest, DateIsCheckedAndFormattedWhenLeft) {
     };
     for (const auto& c : cases) {
         m_boxes.clear();
-        type(main->Text1(4), c.typed);
+        retype(main->Text1(4), c.typed);
         press(main->Text1(4), Qt::Key_Tab);
         EXPECT_EQ(main->Text1(4)->text(), c.shown) << c.typed;
         if (c.message) {
@@ -586,7 +586,7 @@ TEST_F(MainTest, EnterMovesThroughTheFields) {
     };
     for (const auto& s : steps) {
         auto* box = static_cast<QLineEdit*>(s.from);
-        if (*s.text) type(box, s.text);
+        if (*s.text) retype(box, s.text);
         ASSERT_TRUE(box->hasFocus()) << box->objectName().toStdString();
         press(box, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), s.to) << box->objectName().toStdString();
@@ -662,13 +662,11 @@ TEST_F(MainTest, F4RemembersAndF8Clears) {
 // format) is told as lost; sending the stored format again at start-up tells nothing.
 TEST_F(MainTest, SettingsThatCannotBeKeptAreTold) {
     writeIni("[Sistema]\r\nInRel=1\r\nport=COM2\r\n[Opcoes]\r\nConfiguraData=2\r\n");
-    ASSERT_TRUE(QFile::setPermissions(path("KX41.ini"), QFile::ReadOwner | QFile::ReadGroup));
+    makeIniReadOnly();
     const QByteArray before = ini();
     Main* main = loadMain();
     ASSERT_TRUE(main);
     EXPECT_TRUE(m_boxes.shown().isEmpty());
-    const QString lost = QStringLiteral(
-        "Não foi possível gravar no arquivo de configuração KX41.ini. A alteração não foi guardada.");
 
     main->Text1(2)->setText("Fulano");
     focus(main->Text1(2));
@@ -677,7 +675,7 @@ TEST_F(MainTest, SettingsThatCannotBeKeptAreTold) {
     focus(main->Text2(0));
     press(main->Text2(0), Qt::Key_F4);
     QTest::mouseClick(main->Option(3), Qt::LeftButton, {}, QPoint(6, main->Option(3)->height() / 2));
-    EXPECT_EQ(m_boxes.texts(), QStringList(3, lost));
+    EXPECT_EQ(m_boxes.texts(), QStringList(3, kIniNaoGravado));
     for (const auto& box : m_boxes.shown()) {
         EXPECT_EQ(box.style, 48);
         EXPECT_EQ(box.title, "Erro");
@@ -724,14 +722,14 @@ TEST_F(MainTest, LimpaChequeClearsTheFrontWithoutCheckingTheFieldLeft) {
     addBank("001", "Banco do Brasil");
     Main* main = loadMain();
     ASSERT_TRUE(main);
-    type(main->Text1(0), "1");
+    retype(main->Text1(0), "1");
     press(main->Text1(0), Qt::Key_Tab);
     ASSERT_EQ(main->Label1(6)->text(), "Banco do Brasil");
     main->Text1(2)->setText("Fulano");
     main->Text1(4)->setText("310226");
     main->Text1(6)->setText("77");
     main->Text2(0)->setText("typed");
-    type(main->Text1(0), "9"); // unknown bank, never checked
+    retype(main->Text1(0), "9"); // unknown bank, never checked
     m_boxes.clear();
 
     press(main->Text1(0), Qt::Key_U, Qt::AltModifier);
@@ -754,7 +752,7 @@ TEST_F(MainTest, LimpaVersoReloadsTheBackAndKeepsTheFrontFieldLeft) {
     ASSERT_TRUE(main);
     for (int i = 0; i < 10; ++i)
         main->Text2(i)->setText("typed");
-    type(main->Text1(2), "Fulano de Tal");
+    retype(main->Text1(2), "Fulano de Tal");
     m_boxes.clear();
 
     press(main->Text1(2), Qt::Key_S, Qt::AltModifier);
@@ -766,7 +764,7 @@ TEST_F(MainTest, LimpaVersoReloadsTheBackAndKeepsTheFrontFieldLeft) {
     EXPECT_EQ(main->ValidaAoSair, 0);
 
     // An invalid date left for the button is neither checked nor lost.
-    type(main->Text1(4), "310226");
+    retype(main->Text1(4), "310226");
     QTest::mouseClick(main->Opcoes(4), Qt::LeftButton);
     QTest::qWait(0);
     EXPECT_EQ(main->Text1(4)->text(), "310226");
@@ -777,7 +775,7 @@ TEST_F(MainTest, LimpaVersoReloadsTheBackAndKeepsTheFrontFieldLeft) {
 TEST_F(MainTest, OtherButtonsDoNotSwitchTheChecksOff) {
     Main* main = loadMain();
     ASSERT_TRUE(main);
-    type(main->Text1(1), "1234,5");
+    retype(main->Text1(1), "1234,5");
     QTest::mouseClick(main->Opcoes(0), Qt::LeftButton);
     QTest::qWait(0);
     EXPECT_EQ(main->Text1(1)->text(), "1.234,50");

@@ -95,4 +95,10 @@ TEST(Text, TwoDigitYearsReadAs1950To2049) {
     EXPECT_EQ(expandTwoDigitYear(49), 2049);
     EXPECT_EQ(expandTwoDigitYear(50), 1950);
     EXPECT_EQ(expandTwoDigitYear(99), 1999);
+    EXPECT_EQ(dateOfDigits("29", "02", "24"), QDate(2024, 2, 29));
+    EXPECT_EQ(dateOfDigits("1", "3", "1950"), QDate(1950, 3, 1));
+    EXPECT_EQ(dateOfDigits("15", "03", "49"), QDate(2049, 3, 15));
+    EXPECT_EQ(dateOfDigits("31", "04", "2024"), std::nullopt);
+    EXPECT_EQ(dateOfDigits("29", "02", "00"), QDate(2000, 2, 29));
+    EXPECT_EQ(dateOfDigits("29", "02", "1900"), std::nullopt);
 }

@@ -98,16 +98,16 @@ TEST_F(CadastroTest, BoxesPadTheCodeOnLeavingAndKeepTheirLengths) {
         EXPECT_EQ(w->Imprime->text(), k.payee ? "Imprimir" : "Imprimir ");
         EXPECT_TRUE(browsing(w));
         for (const auto& [typed, code] : {std::pair{"12", "00012"}, {"abc", "00000"}, {"123456", "12345"}}) {
-            type(w->codeBox(), typed);
+            retype(w->codeBox(), typed);
             QTest::keyClick(w->codeBox(), Qt::Key_Return);
             EXPECT_TRUE(w->nameBox()->hasFocus()) << "Enter moves to the name box";
             EXPECT_EQ(w->codeBox()->text(), code);
         }
-        type(w->codeBox(), "");
+        retype(w->codeBox(), "");
         w->nameBox()->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(w->codeBox()->text(), "");
 
-        type(w->nameBox(), QString(60, u'x'));
+        retype(w->nameBox(), QString(60, u'x'));
         EXPECT_EQ(w->nameBox()->text().size(), k.nameLength);
         QTest::keyClick(w->nameBox(), Qt::Key_Return);
         EXPECT_TRUE(w->Command3D1[0]->hasFocus()) << "Enter in the name box goes to Incluir";
@@ -125,8 +125,8 @@ TEST_F(CadastroTest, AddChangeAndDeleteARow) {
 
         // The payee's printer questions are answered No here.
         m_boxes.queueAnswer(vbNo);
-        type(w->codeBox(), "3");
-        type(w->nameBox(), " Bauru ");
+        retype(w->codeBox(), "3");
+        retype(w->nameBox(), " Bauru ");
         click(w->Command3D1[Cadastro::Incluir]);
         EXPECT_EQ(storedRows(k.table), QStringList({"00001=Campinas", "00002=Santos", "00003= Bauru "}));
         EXPECT_EQ(linesOf(w->List1).last(), "00003 -  Bauru ");
@@ -138,7 +138,7 @@ TEST_F(CadastroTest, AddChangeAndDeleteARow) {
         EXPECT_TRUE(picked(w));
         EXPECT_EQ(w->codeBox()->text(), "00003");
         EXPECT_EQ(w->nameBox()->text(), " Bauru ");
-        type(w->nameBox(), "Bauru Novo");
+        retype(w->nameBox(), "Bauru Novo");
         click(w->Command3D1[Cadastro::Alterar]);
         EXPECT_EQ(storedRows(k.table).last(), "00003=Bauru Novo");
         EXPECT_EQ(linesOf(w->List1).last(), "00003 - Bauru Novo");
@@ -188,8 +188,8 @@ TEST_F(CadastroTest, RefusedEntriesStoreNothingAndAskNothing) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             m_boxes.clear();
-            type(w->codeBox(), c.code);
-            type(w->nameBox(), c.nome);
+            retype(w->codeBox(), c.code);
+            retype(w->nameBox(), c.nome);
             click(w->Command3D1[c.button]);
             ASSERT_EQ(m_boxes.shown().size(), 1);
             EXPECT_EQ(m_boxes.shown()[0].text, c.message);
@@ -225,7 +225,7 @@ TEST_F(CadastroTest, AddingAfterAPickTakesThreePresses) {
         EXPECT_EQ(w->nameBox()->text(), "Santos");
         EXPECT_EQ(w->List1->selectedItems().size(), 1);
 
-        type(w->codeBox(), "7");
+        retype(w->codeBox(), "7");
         click(w->Command3D1[Cadastro::Incluir]);
         EXPECT_TRUE(w->List1->selectedItems().isEmpty()) << "the second press lets the pick go";
         EXPECT_EQ(w->codeBox()->text(), "00007");
@@ -246,7 +246,7 @@ TEST_F(CadastroTest, ChangeWithoutASelectedLineAsksForOne) {
         Cadastro* w = openFilled(k);
         ASSERT_TRUE(w);
         clickLine(w->List1, "00002");
-        type(w->Text2, "Sa");
+        retype(w->Text2, "Sa");
         EXPECT_EQ(linesOf(w->List1), QStringList{"00002 - Santos"});
         EXPECT_TRUE(picked(w)) << "the type-ahead keeps the buttons";
         click(w->Command3D1[Cadastro::Alterar]);
@@ -262,14 +262,14 @@ TEST_F(CadastroTest, ChangeWithoutASelectedLineAsksForOne) {
 TEST_F(CadastroTest, PayeesGoToTheirPrinterSlotsAndLeaveThemOnDelete) {
     Cadastro* w = open(kPayees);
     ASSERT_TRUE(w);
-    type(w->codeBox(), "101");
-    type(w->nameBox(), "  José ");
+    retype(w->codeBox(), "101");
+    retype(w->nameBox(), "  José ");
     click(w->Command3D1[Cadastro::Incluir]);
     EXPECT_EQ(m_kx41->payeeSlots(), QStringList{"01"});
     EXPECT_EQ(m_kx41->payee("01"), "José");
 
-    type(w->codeBox(), "201");
-    type(w->nameBox(), "Maria");
+    retype(w->codeBox(), "201");
+    retype(w->nameBox(), "Maria");
     click(w->Command3D1[Cadastro::Incluir]);
     EXPECT_EQ(m_kx41->payee("01"), "Maria") << "00101 and 00201 share slot 01";
 
@@ -295,8 +295,8 @@ TEST_F(CadastroTest, FailuresAreToldAndAFailedWriteKeepsTheBoxes) {
     Cadastro* w = open(kPayees);
     ASSERT_TRUE(w);
     m_kx41->setFailing({"IniciaPorta"});
-    type(w->codeBox(), "12");
-    type(w->nameBox(), "Ana");
+    retype(w->codeBox(), "12");
+    retype(w->nameBox(), "Ana");
     click(w->Command3D1[Cadastro::Incluir]);
     EXPECT_EQ(m_boxes.texts(), QStringList({kIncluirImpressora, "Erro de comunicação com a impressora."}));
     EXPECT_EQ(m_boxes.shown()[1].style, vbCritical);
@@ -306,8 +306,8 @@ TEST_F(CadastroTest, FailuresAreToldAndAFailedWriteKeepsTheBoxes) {
 
     m_boxes.clear();
     sql("CREATE TRIGGER nada BEFORE INSERT ON Favorecido BEGIN SELECT RAISE(ABORT, 'recusado'); END");
-    type(w->codeBox(), "13");
-    type(w->nameBox(), "Bia");
+    retype(w->codeBox(), "13");
+    retype(w->nameBox(), "Bia");
     click(w->Command3D1[Cadastro::Incluir]);
     EXPECT_EQ(m_boxes.texts(), QStringList{"Não foi possível incluir o registro no banco de dados."});
     EXPECT_EQ(m_boxes.shown()[0].style, vbCritical);
@@ -319,7 +319,7 @@ TEST_F(CadastroTest, FailuresAreToldAndAFailedWriteKeepsTheBoxes) {
 TEST_F(CadastroTest, OpeningTwiceBringsTheWindowForward) {
     Cadastro* w = open(kCities);
     ASSERT_TRUE(w);
-    type(w->codeBox(), "44");
+    retype(w->codeBox(), "44");
     EXPECT_EQ(open(kCities), w);
     EXPECT_EQ(w->codeBox()->text(), "44") << "the load does not run again";
 }
@@ -341,17 +341,17 @@ TEST_F(CadastroTest, CadastrarFromTheSearchDialogThenAChange) {
     fill(kPayees);
     TipoPesquisa = 0;
     platform::Forms::show<Pesquisa>();
-    Pesquisa* search = shown<Pesquisa>();
+    Pesquisa* search = shownWindow<Pesquisa>();
     ASSERT_TRUE(search);
     click(search->Command3D1[2]);
     EXPECT_FALSE(find<Pesquisa>());
     EXPECT_FALSE(RsFavorecido.isOpen()) << "the search dialog closed the shared record set";
-    Cadastro* w = shown<Favorec>();
+    Cadastro* w = shownWindow<Favorec>();
     ASSERT_TRUE(w);
     EXPECT_EQ(linesOf(w->List1), QStringList({"00001 - Campinas", "00002 - Santos"}));
 
     clickLine(w->List1, "00002");
-    type(w->nameBox(), "Santos Dumont");
+    retype(w->nameBox(), "Santos Dumont");
     click(w->Command3D1[Cadastro::Alterar]);
     EXPECT_EQ(storedRows("Favorecido"), QStringList({"00001=Campinas", "00002=Santos Dumont"}));
     EXPECT_EQ(linesOf(w->List1).last(), "00002 - Santos Dumont");
@@ -363,10 +363,10 @@ TEST_F(CadastroTest, TheEmptyListOfferOpensTheRegister) {
     m_boxes.queueAnswer(vbOK);
     QPointer<Pesquisa> search = platform::Forms::show<Pesquisa>();
     (void)QTest::qWaitFor([&] { return !search; }, 2000);
-    Cadastro* w = shown<Cidade>();
+    Cadastro* w = shownWindow<Cidade>();
     ASSERT_TRUE(w);
-    type(w->codeBox(), "1");
-    type(w->nameBox(), "Campinas");
+    retype(w->codeBox(), "1");
+    retype(w->nameBox(), "Campinas");
     click(w->Command3D1[Cadastro::Incluir]);
     EXPECT_EQ(storedRows("Cidade"), QStringList{"00001=Campinas"});
     EXPECT_EQ(linesOf(w->List1), QStringList{"00001 - Campinas"});

@@ -35,22 +35,6 @@ protected:
         AppFixture::TearDown();
     }
 
-    // The window shown by an opener, settled on screen.
-    template <class T> static T* shown() {
-        T* window = platform::Forms::find<T>();
-        if (window) (void)QTest::qWaitForWindowActive(window);
-        settle();
-        return window;
-    }
-
-    // Puts the focus into a box as Tab would and replaces its text by typing.
-    static void type(QLineEdit* box, const QString& text) {
-        box->setFocus(Qt::TabFocusReason);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        typeInto(box, text);
-    }
-
     static void click(QPushButton* button) {
         QTest::mouseClick(button, Qt::LeftButton);
         settle();

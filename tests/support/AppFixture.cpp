@@ -47,6 +47,12 @@ QByteArray AppFixture::readFile(const QString& name) const {
     return f.readAll();
 }
 
+void AppFixture::makeIniReadOnly() const {
+    const QString ini = path(QStringLiteral("KX41.ini"));
+    if (!QFile::exists(ini)) writeFile(QStringLiteral("KX41.ini"), QByteArray());
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+}
+
 void AppFixture::sql(const QString& statement) const {
     const QString name = QStringLiteral("fixture-sql");
     {

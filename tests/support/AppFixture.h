@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// What the operator is told when the settings file does not take a value to keep.
+inline const QString kIniNaoGravado = QStringLiteral(
+    "Não foi possível gravar no arquivo de configuração KX41.ini. A alteração não foi guardada.");
+
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -24,6 +28,9 @@ protected:
     // Writes raw bytes into a file of the application folder.
     void writeFile(const QString& name, const QByteArray& bytes) const;
     QByteArray readFile(const QString& name) const;
+    // Takes the owner's write permission from the settings file (made empty when absent):
+    // the settings layer then stores nothing.
+    void makeIniReadOnly() const;
     // Runs SQL on the test database through a connection of its own.
     void sql(const QString& statement) const;
     // A text as an SQL literal, quotes doubled; nullptr stands for Null.

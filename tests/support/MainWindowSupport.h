@@ -3,9 +3,7 @@
 // looked for and no command line unless the test gives one.
 #include "issuing/Main.h"
 #include "issuing/SingleInstance.h"
-#include "support/AppFixture.h"
-#include "support/MockDriver.h"
-#include "support/WindowTestSupport.h"
+#include "support/PrinterWindowFixture.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -42,27 +40,7 @@ inline Main* loadMain() {
 
 // A test around the main window: a fresh application folder, a healthy printer behind
 // the driver, and every window closed afterwards.
-class MainWindowFixture : public AppFixture {
+class MainWindowFixture : public PrinterWindowFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        m_printer.answerAsHealthyPrinter();
-        kx4132::setDriver(&m_printer);
-    }
-    void TearDown() override {
-        closeAllWindows();
-        kx4132::setDriver(nullptr);
-        AppFixture::TearDown();
-    }
-
-    // Replaces a box's text by typing.
-    static void type(QLineEdit* box, const QString& text) {
-        focus(box);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-    }
-
     MainStartForTests m_mainStart;
-    ::testing::NiceMock<MockDriver> m_printer;
 };

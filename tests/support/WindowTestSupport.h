@@ -4,12 +4,13 @@
 #include "platform/FormBase.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QListWidget>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
+#include <gtest/gtest.h>
 
 // Runs the queued events, deferred deletes included; a few rounds, for work that
 // queues more work.
@@ -56,17 +57,8 @@ inline void focus(QWidget* w) {
     QTest::qWait(0);
 }
 
-// Typed key by key; QTest's own key clicks know ASCII only.
-inline void keyIn(QWidget* w, const QString& text) {
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-// Key presses as typed; letters beyond ASCII arrive as text, as from a keyboard layout.
+// Key presses as typed: ASCII with its key code, letters beyond it as text only, as from
+// a keyboard layout (QTest's own key clicks know ASCII only).
 inline void typeInto(QWidget* box, const QString& text) {
     for (const QChar c : text) {
         if (c.unicode() < 0x80)
@@ -74,4 +66,21 @@ inline void typeInto(QWidget* box, const QString& text) {
         else
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// Enters the box as Tab would and types over its whole text.
+inline void retype(QLineEdit* box, const QString& text) {
+    focus(box);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    typeInto(box, text);
+}
+
+// The window an opener has just shown, once it is active and its queued work has run.
+template <class T> T* shownWindow() {
+    T* w = platform::Forms::find<T>();
+    EXPECT_TRUE(w);
+    if (w) EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    return w;
 }
