@@ -134,6 +134,10 @@ TEST_F(CheckLogTest, NextIndexFollowsTheLastRow) {
          "0000000042"},
         {"first row without a Codigo starts again at one", {"-0000000005", "0000000006"}, {}, "0000000001"},
         {"carry into the fifth digit of Codigo", {"0000099999"}, {}, "0000100000"},
+        // Hand-edited keys: past what a double holds exactly, past 64 bits, at the top.
+        {"seventeen nines", {"99999999999999999"}, {}, "100000000000000000"},
+        {"twenty nines read as no number", {"99999999999999999999"}, {}, "0000000001"},
+        {"the largest number has no next", {"9223372036854775807"}, {}, "0000000001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
