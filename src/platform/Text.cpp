@@ -108,6 +108,8 @@ std::optional<qint64> parseAmountCents(const QString& text) {
     }
     if (i != n || !anyDigit)
         return std::nullopt;
+    // Rounding may carry into a sixteenth whole digit, which would not read back.
+    if (cents >= 100'000'000'000'000'000) return std::nullopt;
     return negative ? -cents : cents;
 }
 

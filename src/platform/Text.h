@@ -20,7 +20,8 @@ std::optional<qint64> leadingWholeNumber(const QString& text);
 // Reads a number the way the Brazilian regional settings do: dots between thousands,
 // a decimal comma, an optional sign, blanks around. "1.234,56", "1234,5", "1234,",
 // ",5" and "-5,00" are numbers; "12x", "", "," and "1,2,3" are not.
-// The answer is in whole cents, rounded half away from zero past the second decimal.
+// The answer is in whole cents, rounded half away from zero past the second decimal;
+// an amount of more than fifteen whole digits, once rounded, is none.
 std::optional<qint64> parseAmountCents(const QString& text);
 inline bool isRegionalNumber(const QString& text) { return parseAmountCents(text).has_value(); }
 

@@ -28,6 +28,10 @@ TEST(Text, AmountsReadUnderBrazilianSettings) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseAmountCents(QString::fromUtf8(c.text)), c.cents) << c.text;
+    // Fifteen whole digits at most, a carry from the rounding of the third decimal included.
+    EXPECT_EQ(parseAmountCents("999.999.999.999.999,994"), 99999999999999999);
+    for (const char* beyond : {"999999999999999,995", "-999999999999999,999", "1.000.000.000.000.000"})
+        EXPECT_EQ(parseAmountCents(beyond), std::nullopt) << beyond;
 }
 
 TEST(Text, NumericPatterns) {
