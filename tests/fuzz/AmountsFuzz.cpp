@@ -1,6 +1,7 @@
 // Amounts and whole numbers read from text and written with the display patterns.
 // Input: any text; its first eight bytes are also taken as a 64-bit number.
 #include "FuzzSupport.h"
+#include "history/Filtro.h"
 #include "issuing/CheckLog.h"
 #include "issuing/FrontFields.h"
 #include "platform/Text.h"
@@ -56,6 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         FUZZ_EQUAL(FormataVCH(input), trimBlanks(input), input);
     }
+    // The filter's amount boxes keep only amounts they hold whole.
+    const history::LeavingResult box = history::leaveAmountBox(input);
+    if (box.message.isEmpty()) {
+        FUZZ_CHECK(box.text.size() <= 16, input);
+        FUZZ_EQUAL(parseAmountCents(box.text), cents, input);
+    }
 
     // The whole reading agrees with the leading number it rounds, within half a unit,
     // and gives nothing only beyond 64 bits.
@@ -77,5 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         wholeNumbersComeBack(raw, input);
     }
     if (whole) wholeNumbersComeBack(*whole, input);
+
+    // The bank boxes: the number typed, in three digits at least, or nothing.
+    for (const std::optional<QString>& code : {history::bankBoxCode(input), frontfields::bankCode(input)}) {
+        if (!code) continue;
+        FUZZ_CHECK(whole && code->size() >= 3, input);
+        FUZZ_EQUAL(leadingWholeNumber(*code), whole, input);
+    }
     return 0;
 }
