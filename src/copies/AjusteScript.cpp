@@ -7,9 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
-#include <QFocusEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -281,9 +279,7 @@ void AjusteScript::Text1_KeyDown(int index, int key) {
         m_top[d] = m_top[kCidade];
         placeField(d);
     }
-    const bool arrow =
-        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    if (arrow) AtualizaPosicoes();
+    if (AjusteGrade::isArrow(key)) AtualizaPosicoes();
 }
 
 void AjusteScript::setHighlight(int index, bool focused) {
@@ -300,21 +296,13 @@ bool AjusteScript::eventFilter(QObject* watched, QEvent* event) {
         if (Text1[i] == watched) index = i;
     if (index < 0) return FormBase::eventFilter(watched, event);
 
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        Text1_KeyDown(index, key);
+    const AjusteGrade::ItemEvent e = AjusteGrade::itemEvent(event);
+    if (e.kind == AjusteGrade::ItemEvent::Key) {
+        Text1_KeyDown(index, e.key);
         // The arrows move the field, not the cursor inside it.
-        return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+        return AjusteGrade::isArrow(e.key);
     }
-    case QEvent::FocusIn:
-        if (isFieldFocusChange(static_cast<QFocusEvent*>(event))) setHighlight(index, true);
-        break;
-    case QEvent::FocusOut:
-        if (isFieldFocusChange(static_cast<QFocusEvent*>(event))) setHighlight(index, false);
-        break;
-    default:
-        break;
-    }
+    if (e.kind != AjusteGrade::ItemEvent::Other)
+        setHighlight(index, e.kind == AjusteGrade::ItemEvent::FocusIn);
     return false;
 }

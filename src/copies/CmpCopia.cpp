@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "platform/MultiLineBox.h"
 #include "platform/PrinterJob.h"
 #include "platform/Text.h"
 
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,70 +42,40 @@ const QString kRuler = QStringLiteral("1234567890").repeated(12);
 // The most the operator can type into the copy, line ends counted as two characters.
 constexpr int kMaxTyped = 2418;
 
-QString withCrLf(const QString& text) {
-    return QString(text).replace(u'\n', QStringLiteral("\r\n"));
-}
-
 QString withLf(const QString& text) {
     return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-// Length as the copy counts it: CR LF is two characters.
-int crLfLength(const QString& text) {
-    return int(text.size() + text.count(u'\n'));
 }
 
 } // namespace
 
 namespace copies {
 
-// The copy box: a plain multi-line box with a limit on what the operator types, that
-// tells the window of every key and mouse button going down or up in it.
-class CopyTextBox : public QPlainTextEdit {
+// The copy box: a multi-line box with a limit on what the operator types, that tells
+// the window of every key and mouse button going down or up in it.
+class CopyTextBox : public platform::MultiLineBox {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    explicit CopyTextBox(QWidget* parent) : platform::MultiLineBox(parent, kMaxTyped) {}
     std::function<void()> onOperatorEvent;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        const QString typed = enter ? QStringLiteral("\n") : event->text();
-        const bool inserts = enter || (!typed.isEmpty() && typed.at(0).isPrint() &&
-                                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
-        if (inserts && roomLeft() < crLfLength(typed)) {
-            event->accept();
-        } else {
-            QPlainTextEdit::keyPressEvent(event);
-        }
+        platform::MultiLineBox::keyPressEvent(event);
         notify();
     }
     void keyReleaseEvent(QKeyEvent* event) override {
-        QPlainTextEdit::keyReleaseEvent(event);
+        platform::MultiLineBox::keyReleaseEvent(event);
         notify();
     }
     void mousePressEvent(QMouseEvent* event) override {
-        QPlainTextEdit::mousePressEvent(event);
+        platform::MultiLineBox::mousePressEvent(event);
         notify();
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        QPlainTextEdit::mouseReleaseEvent(event);
+        platform::MultiLineBox::mouseReleaseEvent(event);
         notify();
-    }
-    // A paste takes what still fits.
-    void insertFromMimeData(const QMimeData* source) override {
-        QString text = withLf(source->text());
-        text.replace(u'\r', u'\n');
-        const int room = roomLeft();
-        while (!text.isEmpty() && crLfLength(text) > room)
-            text.chop(1);
-        if (!text.isEmpty()) textCursor().insertText(text);
     }
 
 private:
-    int roomLeft() const {
-        return kMaxTyped - crLfLength(toPlainText()) +
-               crLfLength(textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
-    }
     void notify() {
         if (onOperatorEvent) onOperatorEvent();
     }
@@ -214,7 +184,7 @@ QRadioButton* CmpCopia::OpEnvio(int index) const {
 }
 
 QString CmpCopia::copyText() const {
-    return withCrLf(m_copiaTxt->toPlainText());
+    return m_copiaTxt->text();
 }
 
 void CmpCopia::setCopyText(const QString& text) {

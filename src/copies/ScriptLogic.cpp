@@ -28,16 +28,8 @@ QStringList sortedLines(QStringList lines) {
     return lines;
 }
 
-int columnAt(int left) {
-    return int(std::nearbyint(double(left - 120) / kColumnTwips + 1));
-}
-
-int lineAt(int top) {
-    return int(std::nearbyint(double(top - 120) / kLineTwips + 1));
-}
-
 int positionOf(const QString& text) {
-    return int(std::nearbyint(platform::leadingNumber(text)));
+    return AjusteGrade::positionOf(text);
 }
 
 QString readoutText(int position) {
@@ -45,30 +37,6 @@ QString readoutText(int position) {
     // window's three-character boxes take it back whole.
     if (position < 0) return QString::number(position);
     return platform::formatInteger(position, QStringLiteral("000"));
-}
-
-QPoint movedByKey(QPoint leftTop, int key) {
-    // The tests are on the edges: a field off the grid comes back one step at a time.
-    constexpr int firstEdge = 120;
-    constexpr int lastLeft = 5452; // between columns 79 and 80
-    constexpr int lastTop = 3692;  // between lines 20 and 21
-    switch (key) {
-    case Qt::Key_Left:
-        if (leftTop.x() > firstEdge) leftTop.rx() -= kColumnTwips;
-        break;
-    case Qt::Key_Right:
-        if (leftTop.x() < lastLeft) leftTop.rx() += kColumnTwips;
-        break;
-    case Qt::Key_Up:
-        if (leftTop.y() > firstEdge) leftTop.ry() -= kLineTwips;
-        break;
-    case Qt::Key_Down:
-        if (leftTop.y() < lastTop) leftTop.ry() += kLineTwips;
-        break;
-    default:
-        break;
-    }
-    return leftTop;
 }
 
 namespace {

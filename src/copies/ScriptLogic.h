@@ -2,6 +2,8 @@
 // What the copy-layout register and its graphic adjustment compute, apart from their
 // widgets: the Script row and its boxes, codes and list lines, the placement grid of
 // the mock copy, the arrow-key moves and the overlap test of a layout.
+#include "foundation/AjusteGrade.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -42,23 +44,28 @@ QStringList sortedLines(QStringList lines);
 
 // --- The mock copy of the graphic adjustment: 80 columns by 21 lines, in twips from
 // the mock-copy panel's top left corner.
-inline constexpr int kColumnTwips = 68;
-inline constexpr int kLineTwips = 188;
-inline constexpr int kGridOrigin = 119;
-inline constexpr int kColumns = 80;
-inline constexpr int kLines = 21;
+inline constexpr AjusteGrade kCopyGrid{80, 21};
+inline constexpr int kColumnTwips = AjusteGrade::kColumnTwips;
+inline constexpr int kLineTwips = AjusteGrade::kLineTwips;
+inline constexpr int kGridOrigin = AjusteGrade::kOrigin;
+inline constexpr int kColumns = kCopyGrid.columns();
+inline constexpr int kLines = kCopyGrid.lines();
 
 // Left and top edge of a field at a column and a line.
 constexpr int leftOfColumn(int column) {
-    return kGridOrigin + (column - 1) * kColumnTwips;
+    return AjusteGrade::leftOfColumn(column);
 }
 constexpr int topOfLine(int line) {
-    return kGridOrigin + (line - 1) * kLineTwips;
+    return AjusteGrade::topOfLine(line);
 }
 
 // The column and the line a field's edge stands for, to the nearest whole number.
-int columnAt(int left);
-int lineAt(int top);
+inline int columnAt(int left) {
+    return AjusteGrade::columnAt(left);
+}
+inline int lineAt(int top) {
+    return AjusteGrade::lineAt(top);
+}
 
 // A position box's text as a position: its leading number, 0 when it has none, to the
 // nearest whole number (a half to the even one).
@@ -71,7 +78,9 @@ QString readoutText(int position);
 // The edges a field moves to for an arrow key (Qt::Key_Left/Right/Up/Down), one column
 // or line at a time and never further out past the grid's first or last column or line;
 // other keys, and moves the grid refuses, answer the edges unchanged.
-QPoint movedByKey(QPoint leftTop, int key);
+inline QPoint movedByKey(QPoint leftTop, int key) {
+    return kCopyGrid.movedEdges(leftTop, key);
+}
 
 // --- The overlap test of a layout. Extenso 1 and 2 and the comment take part in none.
 enum class Item { Valor, Banco, Favorecido, Cidade, NCheque, Dia, Mes, Ano };

@@ -24,6 +24,7 @@ void resetSharedState() {
     TabelaLista.clear();
     QtdRegistros = 0;
     TipoBanco = 0;
+    IncluiNoRelatorio = false;
     LinhaComentario1.clear();
     LinhaComentario2.clear();
     LinhaComentario3.clear();

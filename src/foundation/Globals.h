@@ -46,6 +46,10 @@ inline platform::RecordSet RsTransferencia;
 inline platform::RecordSet RsScript;
 inline platform::RecordSet RsLista;
 
+// The main window's box "Incluir no relatório", kept in step with it: printed checks
+// and instalments are logged while it is ticked.
+inline bool IncluiNoRelatorio = false;
+
 // Back lines of the current check.
 inline QString LinhaComentario1;
 inline QString LinhaComentario2;

@@ -1,4 +1,12 @@
 #include "foundation/Openers.h"
 
-void AbreConfiguracao() {}
-void AbreOpcoes() {}
+#include "foundation/Configura.h"
+#include "foundation/OpSoft.h"
+
+void AbreConfiguracao() {
+    platform::Forms::show<Configura>();
+}
+
+void AbreOpcoes() {
+    platform::Forms::show<OpSoft>();
+}

@@ -81,7 +81,8 @@ int AtualizaImpressora(qint16& Operacao, const QStringList& boxes) {
         sent = kx.IncluiBanco(platform::toCp1252(box(boxes, 0)), platform::toCp1252(TextoLayoutBanco(boxes)));
         break;
     case kAtualizaIncluiFavorecido:
-        sent = kx.IncluiFavorecido(platform::toCp1252(slot), ConverteTexto(box(boxes, 1).trimmed()));
+        sent =
+            kx.IncluiFavorecido(platform::toCp1252(slot), ConverteTexto(platform::trimBlanks(box(boxes, 1))));
         break;
     case kAtualizaExcluiFavorecido:
         sent = kx.ExcluiFavorecido(platform::toCp1252(slot));

@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 
 #include <QLoggingCategory>
+#include <functional>
 #include <limits>
 
 Q_LOGGING_CATEGORY(lcCheckLog, "kx41.checklog")
@@ -36,33 +37,60 @@ void AvisaChequeNaoRegistrado() {
            platform::vbExclamation, QStringLiteral("Impressão do Cheque"));
 }
 
-bool GravaChequeNoLog(const LinhaLog& dados) {
+namespace {
+
+// Opens the log, gives the new row the next Index, has fill set its fields, stores the
+// row and closes the log again. A row not stored is told once the log is closed, so the
+// message box holds no record set open.
+bool acrescentaAoLog(const std::function<void(const QString& index)>& fill) {
     if (AbreBanco(0, 0, 0, 1, 0) == -2) {
         AvisaChequeNaoRegistrado();
         return false;
     }
     const QString index = ProximoIndex();
     RsLog.AddNew();
-    RsLog.setField(QStringLiteral("Comentario"), dados.comentario1);
-    RsLog.setField(QStringLiteral("Comentario1"), dados.comentario2);
-    RsLog.setField(QStringLiteral("Comentario2"), dados.comentario3);
-    RsLog.setField(QStringLiteral("StCancel"), QStringLiteral(" "));
-    RsLog.setField(QStringLiteral("Codigo"), platform::right(index, 5));
-    RsLog.setField(QStringLiteral("Banco"), dados.banco);
-    RsLog.setField(QStringLiteral("V_CH"), FormataVCH(dados.valor));
-    RsLog.setField(QStringLiteral("Favor"), dados.favorecido);
-    RsLog.setField(QStringLiteral("Local"), dados.cidade);
-    RsLog.setField(QStringLiteral("Data"), dados.data);
-    RsLog.setField(QStringLiteral("Index"), index);
-    RsLog.setField(QStringLiteral("NRCH"),
-                   dados.numeroCheque.isEmpty() ? QStringLiteral(" ") : dados.numeroCheque);
+    fill(index);
     const bool stored = RsLog.Update();
     if (!stored) {
         qCWarning(lcCheckLog) << "check not logged:" << RsLog.lastError();
         RsLog.CancelUpdate();
     }
     FechaBanco(0, 0, 0, 1);
-    // Told only after the log is closed again, so the box holds no record set open.
     if (!stored) AvisaChequeNaoRegistrado();
     return stored;
+}
+
+} // namespace
+
+bool GravaChequeNoLog(const LinhaLog& dados) {
+    return acrescentaAoLog([&dados](const QString& index) {
+        RsLog.setField(QStringLiteral("Comentario"), dados.comentario1);
+        RsLog.setField(QStringLiteral("Comentario1"), dados.comentario2);
+        RsLog.setField(QStringLiteral("Comentario2"), dados.comentario3);
+        RsLog.setField(QStringLiteral("StCancel"), QStringLiteral(" "));
+        RsLog.setField(QStringLiteral("Codigo"), platform::right(index, 5));
+        RsLog.setField(QStringLiteral("Banco"), dados.banco);
+        RsLog.setField(QStringLiteral("V_CH"), FormataVCH(dados.valor));
+        RsLog.setField(QStringLiteral("Favor"), dados.favorecido);
+        RsLog.setField(QStringLiteral("Local"), dados.cidade);
+        RsLog.setField(QStringLiteral("Data"), dados.data);
+        RsLog.setField(QStringLiteral("Index"), index);
+        RsLog.setField(QStringLiteral("NRCH"),
+                       dados.numeroCheque.isEmpty() ? QStringLiteral(" ") : dados.numeroCheque);
+    });
+}
+
+bool GravaParcelaNoLog(const LinhaParcela& dados) {
+    return acrescentaAoLog([&dados](const QString& index) {
+        const QString codigo = platform::right(index, 5);
+        RsLog.setField(QStringLiteral("Codigo"), codigo);
+        RsLog.setField(QStringLiteral("Banco"), dados.banco);
+        RsLog.setField(QStringLiteral("V_CH"), dados.valor);
+        RsLog.setField(QStringLiteral("Favor"), dados.favorecido);
+        RsLog.setField(QStringLiteral("Local"), dados.cidade);
+        RsLog.setField(QStringLiteral("Data"), dados.data);
+        RsLog.setField(QStringLiteral("Index"), index);
+        RsLog.setField(QStringLiteral("NRCH"),
+                       dados.numeroCheque.isEmpty() ? QStringLiteral("SEQ:") + codigo : dados.numeroCheque);
+    });
 }

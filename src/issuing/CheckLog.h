@@ -1,6 +1,7 @@
 #pragma once
-// The check log row of a normal check: its key, its amount text and the row itself,
-// kept apart from the main window so that it can be tested without one.
+// The check log rows of a normal check and of an instalment: their key, the amount
+// text and the rows themselves, kept apart from the windows so that they can be tested
+// without them.
 #include <QString>
 
 // What the main window holds for one printed check, as the fields hold it.
@@ -32,6 +33,22 @@ QString FormataVCH(const QString& valorCampo);
 // was stored. On every failure (no database, the row refused, e.g. a repeated Index)
 // it shows AvisaChequeNaoRegistrado itself, so callers must not show it again.
 bool GravaChequeNoLog(const LinhaLog& dados);
+
+// One printed instalment as the post-dated checks window shows it.
+struct LinhaParcela {
+    QString banco; // three digits
+    QString valor; // as shown, "#,###,##0.00" (1.234,56)
+    QString favorecido;
+    QString cidade;
+    QString data;         // dd/mm/yy
+    QString numeroCheque; // may be empty
+};
+
+// Appends the row of a printed instalment to Log and answers whether it was stored.
+// Unlike a normal check's row, V_CH keeps the value as shown, an empty check number
+// becomes "SEQ:" and the row's Codigo, and StCancel and the comments get no value.
+// Failures are told as for a normal check.
+bool GravaParcelaNoLog(const LinhaParcela& dados);
 
 // Tells the operator that a printed check could not be entered in the report.
 void AvisaChequeNaoRegistrado();

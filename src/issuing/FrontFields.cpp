@@ -37,12 +37,12 @@ std::optional<QString> bankCode(const QString& text) {
     return pattern(text, QStringLiteral("000"));
 }
 
-std::optional<QString> formatAmount(const QString& text) {
+std::optional<QString> formatAmount(const QString& text, int limit) {
     if (text.isEmpty()) return QString();
     const auto cents = platform::parseAmountCents(text);
     if (!cents) return std::nullopt;
     const QString formatted = platform::formatCents(*cents, QStringLiteral("###,##0.00"));
-    if (formatted.size() > kAmountBoxLimit) return std::nullopt;
+    if (formatted.size() > limit) return std::nullopt;
     return formatted;
 }
 

@@ -16,8 +16,8 @@ inline constexpr int kAmountBoxLimit = 16;
 std::optional<QString> bankCode(const QString& text);
 
 // The amount formatted "###,##0.00" ("1234,5" gives "1.234,50"); an empty text stays
-// empty; nullopt when it is not an amount or would not fit the box.
-std::optional<QString> formatAmount(const QString& text);
+// empty; nullopt when it is not an amount or would not fit a box of limit characters.
+std::optional<QString> formatAmount(const QString& text, int limit = kAmountBoxLimit);
 
 // The date as typed (DDMMYY, DD/MM/YY or DD/MM/YYYY) turned into dd/mm/yy; an empty
 // text gives today (DDMMYY). nullopt when it is not a valid date.

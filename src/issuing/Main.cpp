@@ -208,6 +208,9 @@ void Main::buildWindow() {
     text1(6, 1080, 1410, 1800, 12);
     m_checkBox = platform::checkBox(front, QStringLiteral("CheckBox"), QStringLiteral("Incluir no relatório"),
                                     4125, 1410, 2490, 300);
+    // Windows that log what they print read the box through the shared state.
+    connect(m_checkBox, &QCheckBox::toggled, this, [](bool on) { IncluiNoRelatorio = on; });
+    IncluiNoRelatorio = m_checkBox->isChecked();
 
     m_frame1 = new QGroupBox(QStringLiteral("Formato de Data"), front);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
@@ -1051,23 +1054,11 @@ void Main::later(std::function<void()> work) {
 
 void Main::afterLeaving(QWidget* refusedFor, std::function<void()> work) {
     m_refusedFor = refusedFor;
-    if (m_pendingLeave) {
-        // Two fields left before either could have its say: both speak, in order.
-        m_pendingLeave = [first = std::move(m_pendingLeave), second = std::move(work)] {
-            first();
-            second();
-        };
-    } else {
-        m_pendingLeave = std::move(work);
-    }
-    later([this] { settleLeaving(); });
+    m_leaving.add(std::move(work));
 }
 
 void Main::settleLeaving() {
-    if (!m_pendingLeave) return;
-    const auto work = std::move(m_pendingLeave);
-    m_pendingLeave = nullptr;
-    if (isVisible()) work();
+    m_leaving.settle();
 }
 
 // The control that had the focus meanwhile only passed it on: its leaving rule stays quiet.

@@ -4,6 +4,7 @@
 #include "foundation/PrinterProcedures.h"
 #include "issuing/CommandLine.h"
 #include "platform/FormBase.h"
+#include "platform/LeavingWork.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -172,7 +173,7 @@ private:
     ParamLinhaComando m_params;
     QString m_logoFile;
     bool m_returningFocus = false;
-    std::function<void()> m_pendingLeave;
+    platform::LeavingWork m_leaving{this};
     QPointer<QWidget> m_refusedFor;
     int m_focusDepth = 0;
     bool m_handedOver = false;

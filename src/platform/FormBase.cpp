@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,6 +36,8 @@ namespace {
 
 const char* const kEnterStays = "platform_enterStays";
 const char* const kNoSelectAll = "platform_noSelectAll";
+
+FormBase::ModalHook g_modalHook;
 
 using Registry = std::unordered_map<std::type_index, QPointer<FormBase>>;
 
@@ -135,6 +138,27 @@ void FormBase::bringToFront() {
     activateWindow();
 }
 
+void FormBase::showModal() {
+    QPointer<FormBase> self(this);
+    setWindowModality(Qt::ApplicationModal);
+    bringToFront();
+    if (g_modalHook) {
+        g_modalHook(*this);
+        if (self && self->isVisible()) self->close();
+        return;
+    }
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    // Ended at once, as the program ending does, the window never reaches closeEvent.
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+    if (self) m_modalLoop = nullptr;
+}
+
+void FormBase::setModalHook(ModalHook hook) {
+    g_modalHook = std::move(hook);
+}
+
 void FormBase::setClientSizeTwips(int width, int height) {
     resize(twips(width), twips(height));
 }
@@ -168,6 +192,7 @@ void FormBase::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    if (m_modalLoop) m_modalLoop->quit();
     // Destruction waits for the event loop; a show in the meantime loads a new window.
     forget(this);
 }

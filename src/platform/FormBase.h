@@ -10,10 +10,12 @@
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 
+class QEventLoop;
 class QFocusEvent;
 
 namespace platform {
@@ -35,6 +37,14 @@ public:
 
     // Shows the window, restores it when minimised, raises and activates it.
     void bringToFront();
+
+    // Shows the window modal (no other window takes input) and answers once it has
+    // closed. With a modal hook set, the hook runs in place of the operator and the
+    // window is closed after it when the hook left it open.
+    void showModal();
+    using ModalHook = std::function<void(FormBase&)>;
+    // For tests: what happens while a modal window is open; empty puts the wait back.
+    static void setModalHook(ModalHook hook);
 
     // Inner (client) area in twips.
     void setClientSizeTwips(int width, int height);
@@ -71,6 +81,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QEventLoop* m_modalLoop = nullptr;
+
     friend void Forms::detail::load(std::type_index type, FormBase* form);
 };
 

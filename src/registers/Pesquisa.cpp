@@ -60,16 +60,6 @@ QString globPrefix(const QString& typed) {
     return pattern + u'*';
 }
 
-// Shows a register window as the main window's menu does: one whose load found no
-// database is closed again at once.
-template <class T> [[maybe_unused]] void showRegister() {
-    platform::Forms::show<T>();
-    if (BancoAusente != 0) {
-        platform::Forms::unload<T>();
-        BancoAusente = 0;
-    }
-}
-
 QString nameByCode(const QString& codigo, int tipo) {
     if (LocalizaCodigo(codigo, tipo) != 1) return QString();
     platform::RecordSet& rs = *kindOf(tipo)->rs;

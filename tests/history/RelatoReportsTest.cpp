@@ -4,7 +4,7 @@
 
 #include "foundation/CodePage.h"
 #include "history/Relato.h"
-#include "history/ReportDestinationsFixture.h"
+#include "support/ReportDestinationsFixture.h"
 #include "history/Reports.h"
 #include "kx4132/Kx4132.h"
 #include "platform/FileDialog.h"

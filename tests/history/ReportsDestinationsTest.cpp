@@ -4,7 +4,7 @@
 
 #include "foundation/CodePage.h"
 #include "foundation/Globals.h"
-#include "history/ReportDestinationsFixture.h"
+#include "support/ReportDestinationsFixture.h"
 #include "history/Reports.h"
 #include "platform/FileDialog.h"
 #include "support/AppFixture.h"

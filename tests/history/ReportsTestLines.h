@@ -56,21 +56,6 @@ inline QStringList sampleLines(int n) {
     return lines;
 }
 
-// Compares a report text with its golden file; KX41_UPDATE_GOLDEN rewrites the file
-// from it instead.
-inline void compareWithGolden(const QString& path, const QString& actual) {
-    if (qEnvironmentVariableIsSet("KX41_UPDATE_GOLDEN")) {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(actual.toUtf8());
-        return;
-    }
-    const QString expected = readUtf8File(path);
-    ASSERT_FALSE(expected.isEmpty()) << path.toStdString();
-    if (actual != expected)
-        ADD_FAILURE() << path.toStdString() << " differs:\n" << lineDiff(expected, actual).toStdString();
-}
-
 // The amount of the totals line whose label starts with label, in cents.
 inline std::optional<qint64> totalAfter(const QString& page, const QString& label) {
     for (const QString& line : page.split(u'\n')) {

@@ -94,16 +94,6 @@ protected:
         return main;
     }
 
-    // Typed key by key; QTest's own key clicks know ASCII only.
-    static void keyIn(QWidget* w, const QString& text) {
-        for (QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(w, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(w, &release);
-        }
-    }
-
     // The fields as the program puts text into them: no leaving rule runs.
     static void fill(Main* main, const Cheque& c) {
         main->Text1(0)->setText(c.bank);

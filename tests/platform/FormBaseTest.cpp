@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -87,7 +88,10 @@ protected:
         CountingForm::refuse = false;
         CountingForm::visibleDuringLoad = true;
     }
-    void TearDown() override { closeAllWindows(); }
+    void TearDown() override {
+        FormBase::setModalHook({});
+        closeAllWindows();
+    }
 
     // A form shown, active and with the focus in its first box.
     FieldsForm* showFields() {
@@ -170,6 +174,55 @@ TEST_F(FormBaseTest, EndAllRunsNoUnloadHook) {
     EXPECT_EQ(CountingForm::unloads, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(FormBaseTest, ModalWindowWaitsUntilItHasClosed) {
+    Forms::show<OtherForm>();
+    const struct {
+        const char* name;
+        std::function<void(CountingForm*)> end;
+        int unloads;
+    } cases[] = {
+        {"closed", [](CountingForm* form) { form->close(); }, 1},
+        {"a refused close keeps it open",
+         [](CountingForm* form) {
+             CountingForm::refuse = true;
+             EXPECT_FALSE(form->close());
+             QTimer::singleShot(0, form, [form] {
+                 CountingForm::refuse = false;
+                 form->close();
+             });
+         },
+         2},
+        {"ended with the program", [](CountingForm*) { Forms::endAll(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingForm::unloads = 0;
+        CountingForm* form = Forms::load<CountingForm>();
+        QWidget* modalWhileOpen = nullptr;
+        QTimer::singleShot(0, form, [&] {
+            modalWhileOpen = QApplication::activeModalWidget();
+            c.end(form);
+        });
+        form->showModal();
+        EXPECT_EQ(modalWhileOpen, form);
+        EXPECT_FALSE(Forms::isLoaded<CountingForm>());
+        EXPECT_EQ(CountingForm::unloads, c.unloads);
+        settle();
+    }
+}
+
+TEST_F(FormBaseTest, ModalHookRunsWhileTheWindowIsOpenAndItClosesAfter) {
+    CountingForm* form = Forms::load<CountingForm>();
+    bool sawItOpen = false;
+    FormBase::setModalHook([&](FormBase& open) {
+        sawItOpen = &open == form && open.isVisible() && open.windowModality() == Qt::ApplicationModal;
+    });
+    form->showModal();
+    EXPECT_TRUE(sawItOpen);
+    EXPECT_FALSE(Forms::isLoaded<CountingForm>());
+    EXPECT_EQ(CountingForm::unloads, 1);
 }
 
 TEST(Twips, ConvertToNearestPixel) {

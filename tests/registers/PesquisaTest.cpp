@@ -26,16 +26,6 @@ QListWidgetItem* lineStartingWith(QListWidget* list, const QString& start) {
     return nullptr;
 }
 
-// Key presses as typed; letters beyond ASCII arrive as text, as from a keyboard layout.
-void typeInto(QWidget* box, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(box, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 void clickLine(QListWidget* list, QListWidgetItem* item) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 // The file's text, or an empty one when it cannot be read.
 inline QString readUtf8File(const QString& path) {
@@ -27,4 +28,19 @@ inline QString lineDiff(const QString& expected, const QString& actual,
                         .arg(i < e.size() ? e[i] : QStringLiteral("(none)"),
                              i < a.size() ? a[i] : QStringLiteral("(none)"));
     return diff;
+}
+
+// Compares a text with its golden file; KX41_UPDATE_GOLDEN rewrites the file from it
+// instead.
+inline void compareWithGolden(const QString& path, const QString& actual) {
+    if (qEnvironmentVariableIsSet("KX41_UPDATE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(actual.toUtf8());
+        return;
+    }
+    const QString expected = readUtf8File(path);
+    ASSERT_FALSE(expected.isEmpty()) << path.toStdString();
+    if (actual != expected)
+        ADD_FAILURE() << path.toStdString() << " differs:\n" << lineDiff(expected, actual).toStdString();
 }

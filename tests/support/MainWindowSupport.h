@@ -53,12 +53,6 @@ protected:
         AppFixture::TearDown();
     }
 
-    // Puts the focus into a control the way Tab or a click would, then lets the
-    // queued work of the focus change run.
-    static void focus(QWidget* w) {
-        w->setFocus(Qt::TabFocusReason);
-        QTest::qWait(0);
-    }
     // Replaces a box's text by typing.
     static void type(QLineEdit* box, const QString& text) {
         focus(box);

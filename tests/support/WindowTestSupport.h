@@ -4,10 +4,12 @@
 #include "platform/FormBase.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QList>
 #include <QListWidget>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
 
 // Runs the queued events, deferred deletes included; a few rounds, for work that
 // queues more work.
@@ -45,4 +47,31 @@ inline QList<QWidget*> focusChainOrder(const QList<QWidget*>& controls) {
     for (QWidget* w = controls[0]; chain.size() < controls.size(); w = w->nextInFocusChain())
         if (controls.contains(w)) chain << w;
     return chain;
+}
+
+// Puts the focus into a control the way Tab or a click would, then lets the queued work
+// of the focus change run.
+inline void focus(QWidget* w) {
+    w->setFocus(Qt::TabFocusReason);
+    QTest::qWait(0);
+}
+
+// Typed key by key; QTest's own key clicks know ASCII only.
+inline void keyIn(QWidget* w, const QString& text) {
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// Key presses as typed; letters beyond ASCII arrive as text, as from a keyboard layout.
+inline void typeInto(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }

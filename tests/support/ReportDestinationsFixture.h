@@ -1,7 +1,7 @@
 #pragma once
-// The report destinations as the report tests see them: the check printer's driver,
-// healthy, keeping every text it is given to print; Save As answered from a script;
-// a desktop printer that keeps its jobs. The report date is 15/03/24.
+// The printing destinations as the report and listing tests see them: the check
+// printer's driver, healthy, keeping every text it is given to print; Save As answered
+// from a script; a desktop printer that keeps its jobs. The date is 15/03/24.
 #include "foundation/Globals.h"
 #include "kx4132/Kx4132.h"
 #include "platform/FileDialog.h"

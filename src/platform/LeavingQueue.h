@@ -1,0 +1,42 @@
+#pragma once
+// What a window's leaving rules do once a field has been left (their message, the focus
+// back or on to another field) runs after the focus change is over, never inside the
+// focus event. A button pressed meanwhile runs it first, and does not act when the rule
+// refused the field the focus was leaving for that button.
+#include "platform/LeavingWork.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace platform {
+
+class LeavingQueue {
+public:
+    explicit LeavingQueue(QWidget* form) : m_form(form), m_pending(form) {}
+
+    // Work that runs once the current event is over, while the window is shown.
+    void later(std::function<void()> work);
+
+    // A field is being left: no refusal stands yet.
+    void fieldLeft() { m_refusedFor = nullptr; }
+    // Queues what the leaving rule does next. refusedFor is the control the focus went
+    // to when the rule refused the field; nullptr when it did not refuse.
+    void afterLeaving(QWidget* refusedFor, std::function<void()> work);
+    // For a button about to act: runs the pending work now, and answers false when it
+    // refused the field for that button.
+    bool settleFor(QWidget* control);
+
+    // Puts the focus into a field; the control that held it meanwhile only passed it on,
+    // so its own leaving rule stays quiet (returningFocus() is true meanwhile).
+    void focusBack(QWidget* field);
+    bool returningFocus() const { return m_returning; }
+
+private:
+    QPointer<QWidget> m_form;
+    LeavingWork m_pending;
+    QPointer<QWidget> m_refusedFor;
+    bool m_returning = false;
+};
+
+} // namespace platform
