@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev sqlite3
   libxcb1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-dev
   fonts-liberation fonts-dejavu-core
 )
 missing=()

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTimer>
 
 using platform::placeTwips;
@@ -77,11 +76,14 @@ int rowOfCode(const platform::RecordSet& rs, const QString& code) {
 // Whether a row of the table other than exceptRowId has the code. Codes differing only
 // in the case of their letters count as the same, as the database compares them.
 bool codeTaken(const QString& code, qint64 exceptRowId = -1) {
-    QSqlQuery q(BancoDados());
-    q.prepare(QStringLiteral("SELECT count(*) FROM Script WHERE Codigo = ? COLLATE KXNOCASE AND rowid <> ?"));
-    q.addBindValue(code);
-    q.addBindValue(exceptRowId);
-    return q.exec() && q.next() && q.value(0).toLongLong() > 0;
+    // Through a record set, which binds the code as typed (the Qt driver would drop a
+    // leading U+FEFF).
+    platform::RecordSet found;
+    return found.openQuery(BancoDados(), QStringLiteral("Script"),
+                           QStringLiteral("SELECT rowid FROM Script WHERE Codigo = ? COLLATE KXNOCASE AND "
+                                          "rowid <> ? LIMIT 1"),
+                           {code, exceptRowId}) &&
+           found.RecordCount() > 0;
 }
 
 enum class Outcome { Done, NotStored, Failed };

@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <cmath>
 
 namespace {
 
@@ -39,11 +38,6 @@ bool allDigits(const QString& text) {
     for (const QChar c : text)
         if (c.unicode() < '0' || c.unicode() > '9') return false;
     return true;
-}
-
-// The leading number rounded to a whole one, as a pattern of zeros shows it.
-QString wholeNumber(const QString& text, const QString& pattern) {
-    return platform::formatInteger(std::llround(platform::leadingNumber(text)), pattern);
 }
 
 // A day typed alone counts by its leading digits only: ".9" is no day 1 and "-1" no
@@ -83,9 +77,11 @@ LeavingResult leaveAmountBox(const QString& text) {
 }
 
 std::optional<QString> bankBoxCode(const QString& text) {
-    const double value = platform::leadingNumber(text);
-    if (value <= 0) return std::nullopt;
-    return wholeNumber(text, QStringLiteral("000"));
+    // Tested before rounding, so that "0.4" still stands for bank 000.
+    if (platform::leadingNumber(text) <= 0) return std::nullopt;
+    const std::optional<qint64> code = platform::leadingWholeNumber(text);
+    if (!code) return std::nullopt;
+    return platform::formatInteger(*code, QStringLiteral("000"));
 }
 
 } // namespace history

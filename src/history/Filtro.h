@@ -31,7 +31,8 @@ LeavingResult leaveDateBox(const QString& text, const QString& mesAnoAtual);
 // the box's 16 characters is refused like any other text that is no amount. A refused
 // amount stays in view while its message is up.
 LeavingResult leaveAmountBox(const QString& text);
-// Bank: the leading number in three digits, or nothing when it reads 0 or less.
+// Bank: the leading number in three digits, or nothing when it reads 0 or less or lies
+// beyond the 64-bit range.
 std::optional<QString> bankBoxCode(const QString& text);
 
 } // namespace history

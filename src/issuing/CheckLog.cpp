@@ -6,8 +6,8 @@
 #include "platform/Text.h"
 
 #include <QLoggingCategory>
-#include <cmath>
 #include <functional>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcCheckLog, "kx41.checklog")
 
@@ -16,8 +16,11 @@ QString ProximoIndex() {
         RsLog.MoveFirst();
         if (!RsLog.field(QStringLiteral("Codigo")).isEmpty()) {
             RsLog.MoveLast();
-            const double last = platform::leadingNumber(RsLog.field(QStringLiteral("Index")));
-            return platform::formatInteger(qint64(std::llround(last)) + 1, QStringLiteral("0000000000"));
+            // A hand-edited Index out of range reads as no number, 0; the largest has no next.
+            const qint64 last =
+                platform::leadingWholeNumber(RsLog.field(QStringLiteral("Index"))).value_or(0);
+            if (last < std::numeric_limits<qint64>::max())
+                return platform::formatInteger(last + 1, QStringLiteral("0000000000"));
         }
     }
     return QStringLiteral("0000000001");

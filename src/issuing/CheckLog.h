@@ -19,7 +19,8 @@ struct LinhaLog {
 
 // The Index of the next row, read from RsLog holding the log's rows in table order (or
 // only its first and last, as GravaChequeNoLog reads it): when the first row has a
-// Codigo, the last row's Index read as a number plus one, ten digits; otherwise
+// Codigo, the last row's Index read as a number plus one, ten digits; otherwise,
+// or when that Index is no number within the 64-bit range (nor below its top),
 // "0000000001". Rows are only ever appended with this rule, so the last row in table
 // order also holds the largest Index, deletions and purges included. Moves RsLog.
 QString ProximoIndex();

@@ -5,20 +5,18 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace {
 
 const QString kAbsent = QStringLiteral("-2");
 
-// A leading number rounded to a whole one, kept within what the patterns can write.
-qint64 wholeNumber(const QString& text) {
-    const double v = std::clamp(platform::leadingNumber(text), -1e12, 1e12);
-    return std::llround(v);
-}
-
-QString pattern(const QString& text, const QString& zeros) {
-    return platform::formatInteger(wholeNumber(text), zeros);
+// A leading number rounded to a whole one and written with zeros; nothing when it is
+// beyond the 64-bit range, which no box can mean.
+std::optional<QString> pattern(const QString& text, const QString& zeros) {
+    const std::optional<qint64> value = platform::leadingWholeNumber(text);
+    if (!value) return std::nullopt;
+    return platform::formatInteger(*value, zeros);
 }
 
 bool isSixDigits(const QString& text) {
@@ -57,14 +55,17 @@ std::optional<QString> formatDate(const QString& typed, const QString& today) {
         QString day;
         int slash = s.indexOf(u'/');
         if (slash >= 0) {
-            day = pattern(s.left(slash), QStringLiteral("00"));
+            const std::optional<QString> d = pattern(s.left(slash), QStringLiteral("00"));
+            if (!d) return std::nullopt;
+            day = *d;
             s = s.mid(slash + 1);
         }
         slash = s.indexOf(u'/');
         if (slash >= 0) {
-            const QString month = pattern(s.left(slash), QStringLiteral("00"));
-            const QString year = pattern(s.mid(slash + 1), QStringLiteral("0000"));
-            s = day + month + year;
+            const std::optional<QString> month = pattern(s.left(slash), QStringLiteral("00"));
+            const std::optional<QString> year = pattern(s.mid(slash + 1), QStringLiteral("0000"));
+            if (!month || !year) return std::nullopt;
+            s = day + *month + *year;
         }
         if (s.size() >= 8) s = platform::left(s, 4) + platform::mid(s, 7, 2);
         // A short date with slashes ("1/2/26") is converted too, so the field always

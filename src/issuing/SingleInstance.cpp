@@ -32,7 +32,6 @@ constexpr quint32 kMagic = 0x4B583431; // "KX41"
 constexpr quint16 kVersion = 1;
 constexpr quint8 kHandOverKind = 1; // pairs, then "come forward"
 constexpr quint8 kAckKind = 2;
-constexpr quint32 kMaxFrame = 1024 * 1024;
 constexpr quint16 kMaxPairs = 16;
 constexpr quint32 kMaxAck = 64;
 // A peer that connects and says nothing is not kept forever.
@@ -46,28 +45,6 @@ QString userId() {
 #else
     return qEnvironmentVariable("USERNAME");
 #endif
-}
-
-QByteArray frame(const QByteArray& payload) {
-    QByteArray bytes(4, '\0');
-    qToBigEndian<quint32>(quint32(payload.size()), bytes.data());
-    return bytes + payload;
-}
-
-// The payload of the first whole frame in the buffer, taken out of it; nullopt while it
-// is incomplete. tooLarge is set when the announced length passes the limit.
-std::optional<QByteArray> takeFrame(QByteArray& buffer, quint32 limit, bool& tooLarge) {
-    tooLarge = false;
-    if (buffer.size() < 4) return std::nullopt;
-    const quint32 length = qFromBigEndian<quint32>(buffer.constData());
-    if (length > limit) {
-        tooLarge = true;
-        return std::nullopt;
-    }
-    if (quint32(buffer.size()) - 4 < length) return std::nullopt;
-    QByteArray payload = buffer.mid(4, length);
-    buffer.remove(0, 4 + length);
-    return payload;
 }
 
 void writeHeader(QDataStream& out, quint8 kind) {
@@ -91,6 +68,60 @@ bool isFrontItem(const QString& item) {
 }
 
 } // namespace
+
+QByteArray frame(const QByteArray& payload) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian<quint32>(quint32(payload.size()), bytes.data());
+    return bytes + payload;
+}
+
+std::optional<QByteArray> takeFrame(QByteArray& buffer, quint32 limit, bool& tooLarge) {
+    tooLarge = false;
+    if (buffer.size() < 4) return std::nullopt;
+    const quint32 length = qFromBigEndian<quint32>(buffer.constData());
+    if (length > limit) {
+        tooLarge = true;
+        return std::nullopt;
+    }
+    if (quint32(buffer.size()) - 4 < length) return std::nullopt;
+    QByteArray payload = buffer.mid(4, length);
+    buffer.remove(0, 4 + length);
+    return payload;
+}
+
+QByteArray handOverPayload(const ParamLinhaComando& params) {
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out.setVersion(kStreamVersion);
+    writeHeader(out, kHandOverKind);
+    quint16 count = 0;
+    for (int i : kFrontFields)
+        if (!params[i].isEmpty()) ++count;
+    out << count;
+    for (int i : kFrontFields)
+        if (!params[i].isEmpty()) out << itemName(i) << cutToField(i, params[i]);
+    return payload;
+}
+
+std::optional<Pokes> readHandOver(const QByteArray& payload) {
+    QDataStream in(payload);
+    in.setVersion(kStreamVersion);
+    quint16 count = 0;
+    if (!readHeader(in, kHandOverKind)) return std::nullopt;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > kMaxPairs) return std::nullopt;
+    Pokes pokes;
+    for (quint16 n = 0; n < count; ++n) {
+        QString item;
+        QString text;
+        in >> item >> text;
+        if (in.status() != QDataStream::Ok) return std::nullopt;
+        // Nothing typed could hold a control character, so nothing handed over does.
+        if (isFrontItem(item)) pokes.append({item, withoutControlCharacters(text)});
+    }
+    if (!in.atEnd()) return std::nullopt;
+    return pokes;
+}
 
 QString serverName(const QString& caption) {
     // Hashed so that any caption makes a short, safe file name.
@@ -185,18 +216,7 @@ HandOver handOver(const QString& caption, const ParamLinhaComando& params, int t
         return HandOver::Failed;
     }
 
-    QByteArray payload;
-    {
-        QDataStream out(&payload, QIODevice::WriteOnly);
-        out.setVersion(kStreamVersion);
-        writeHeader(out, kHandOverKind);
-        quint16 count = 0;
-        for (int i : kFrontFields)
-            if (!params[i].isEmpty()) ++count;
-        out << count;
-        for (int i : kFrontFields)
-            if (!params[i].isEmpty()) out << itemName(i) << cutToField(i, params[i]);
-    }
+    const QByteArray payload = handOverPayload(params);
     if (quint32(payload.size()) > kMaxFrame) return HandOver::Failed;
 
     socket.write(frame(payload));
@@ -286,24 +306,8 @@ void InstanceServer::readFrom(QLocalSocket* socket) {
     m_pending.remove(socket);
     socket->disconnect(this);
 
-    QDataStream in(*payload);
-    in.setVersion(kStreamVersion);
-    quint16 count = 0;
-    bool valid = readHeader(in, kHandOverKind);
-    if (valid) {
-        in >> count;
-        valid = in.status() == QDataStream::Ok && count <= kMaxPairs;
-    }
-    QList<std::pair<QString, QString>> pairs;
-    for (quint16 n = 0; valid && n < count; ++n) {
-        QString item;
-        QString text;
-        in >> item >> text;
-        valid = in.status() == QDataStream::Ok;
-        // Nothing typed could hold a control character, so nothing handed over does.
-        if (valid && isFrontItem(item)) pairs.append({item, withoutControlCharacters(text)});
-    }
-    if (!valid || !in.atEnd()) {
+    const std::optional<Pokes> pairs = readHandOver(*payload);
+    if (!pairs) {
         socket->abort();
         socket->deleteLater();
         return;
@@ -311,7 +315,7 @@ void InstanceServer::readFrom(QLocalSocket* socket) {
 
     // A slot may open a window of its own; the peer may be gone by the time it returns.
     QPointer<QLocalSocket> guard(socket);
-    for (const auto& [item, text] : pairs)
+    for (const auto& [item, text] : *pairs)
         emit poke(item, text);
     emit activate();
     if (!guard) return;

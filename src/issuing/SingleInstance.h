@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QLocalServer;
@@ -36,6 +37,21 @@ QString itemName(int index);
 // Front field i's text as its box would take it: bank 3, amount 16, payee 47, city 20,
 // check number 12 characters; the date has no limit.
 QString cutToField(int index, const QString& text);
+
+// The wire, apart from the sockets. Every frame is a 32-bit big-endian length and a
+// payload of that length.
+using Pokes = QList<std::pair<QString, QString>>;
+QByteArray frame(const QByteArray& payload);
+// The largest hand-over payload either side sends or takes.
+inline constexpr quint32 kMaxFrame = 1024 * 1024;
+// The payload of the first whole frame in the buffer, taken out of it; nullopt while it
+// is incomplete. tooLarge is set when the announced length passes the limit.
+std::optional<QByteArray> takeFrame(QByteArray& buffer, quint32 limit, bool& tooLarge);
+// The hand-over of the non-empty slots 0..6 (5 never), each cut to its field.
+QByteArray handOverPayload(const ParamLinhaComando& params);
+// The pokes of a hand-over payload, in order, items that are no front field left out;
+// nullopt when the payload is not a whole, well-formed hand-over.
+std::optional<Pokes> readHandOver(const QByteArray& payload);
 
 enum class HandOver { NoOtherInstance, HandedOver, Failed };
 

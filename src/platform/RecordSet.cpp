@@ -2,7 +2,6 @@
 
 #include "platform/SqliteText.h"
 
-#include <QSqlQuery>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -18,11 +17,6 @@ QString quoted(const QString& identifier) {
 
 bool isNullValue(const QVariant& v) {
     return !v.isValid() || v.isNull();
-}
-
-void bindAll(QSqlQuery& q, const QVariantList& values) {
-    for (const QVariant& v : values)
-        q.addBindValue(v);
 }
 
 struct Statement {
@@ -55,10 +49,30 @@ int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         return sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     }
     default: {
-        const QString t = v.toString();
-        return sqlite3_bind_text16(st, index, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        // As UTF-8: SQLite takes a UTF-16 text that starts with U+FEFF or U+FFFE for one
+        // with a byte-order mark, drops it and may swap the bytes of the rest.
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
     }
+}
+
+// Prepares one statement on the handle with the values bound by bindValue: the Qt
+// driver would bind texts as UTF-16. SQLITE_OK or the engine's error code.
+int prepareBound(sqlite3* h, Statement& st, const QString& sql, const QVariantList& values) {
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st.stmt, nullptr);
+    for (int i = 0; rc == SQLITE_OK && i < values.size(); ++i)
+        rc = bindValue(st.stmt, i + 1, values[i]);
+    return rc;
+}
+
+// Runs a statement that answers no rows; an invalid error when it ran.
+QSqlError runBound(sqlite3* h, const QString& sql, const QVariantList& values) {
+    Statement st;
+    int rc = prepareBound(h, st, sql, values);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st.stmt);
+    return rc == SQLITE_DONE ? QSqlError() : sqliteError(h);
 }
 
 using Cell = RecordSet::Cell;
@@ -200,7 +214,7 @@ QVariant cellValue(const Cell& cell) {
     case Cell::Blob:
         return QVariant(cell.bytes.toByteArray());
     case Cell::Text:
-        return QVariant(cell.bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(cell.bytes));
+        return QVariant(cell.bytes.isEmpty() ? QStringLiteral("") : fromSqliteText(cell.bytes.data(), cell.bytes.size()));
     default:
         return QVariant();
     }
@@ -384,7 +398,7 @@ QString RecordSet::textAt(int row, int column) const {
     const Cell cell = cellAt(row, column);
     // Texts are read straight from their bytes: long lists call this for every cell.
     if (cell.kind == Cell::Text)
-        return cell.bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(cell.bytes);
+        return cell.bytes.isEmpty() ? QStringLiteral("") : fromSqliteText(cell.bytes.data(), cell.bytes.size());
     if (cell.kind == Cell::Null) return QString();
     return cellValue(cell).toString();
 }
@@ -499,16 +513,21 @@ bool RecordSet::readRow(qint64 rowId, QVector<QVariant>& cells) {
     QStringList columns;
     for (const QString& f : m_fields)
         columns.append(quoted(f));
-    QSqlQuery q(connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM ") +
-                   quoted(m_table) + QStringLiteral(" WHERE rowid = ?")))
+    sqlite3* h = sqliteHandle(connection());
+    if (!h) return false;
+    Statement st;
+    if (prepareBound(h, st,
+                     QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM ") +
+                         quoted(m_table) + QStringLiteral(" WHERE rowid = ?"),
+                     {rowId}) != SQLITE_OK ||
+        sqlite3_step(st.stmt) != SQLITE_ROW)
         return false;
-    q.addBindValue(rowId);
-    if (!q.exec() || !q.next()) return false;
     cells.resize(m_fields.size());
-    for (int c = 0; c < m_fields.size(); ++c)
-        cells[c] = q.value(c);
+    for (int c = 0; c < m_fields.size(); ++c) {
+        Incoming in;
+        readColumn(st.stmt, c, in);
+        cells[c] = cellValue({in.kind, QByteArrayView(static_cast<const char*>(in.bytes), in.size)});
+    }
     return true;
 }
 
@@ -528,7 +547,7 @@ bool RecordSet::Update() {
         }
     }
 
-    QSqlQuery q(db);
+    sqlite3* h = sqliteHandle(db);
     if (m_mode == EditMode::Adding) {
         QString sql = QStringLiteral("INSERT INTO ") + quoted(m_table);
         if (columns.isEmpty()) {
@@ -538,11 +557,9 @@ bool RecordSet::Update() {
             sql += QStringLiteral(" (") + columns.join(u',') + QStringLiteral(") VALUES (") +
                    marks.join(u',') + u')';
         }
-        if (!q.prepare(sql)) return fail(QStringLiteral("cannot add to ") + m_table, q.lastError());
-        bindAll(q, values);
-        if (!q.exec()) return fail(QStringLiteral("cannot add to ") + m_table, q.lastError());
-        const qint64 id = q.lastInsertId().toLongLong();
-        q.finish();
+        const QSqlError error = runBound(h, sql, values);
+        if (error.isValid()) return fail(QStringLiteral("cannot add to ") + m_table, error);
+        const qint64 id = sqlite3_last_insert_rowid(h);
         QVector<QVariant> stored;
         if (!readRow(id, stored)) stored = m_buffer;
         m_rowIds.append(id);
@@ -562,16 +579,15 @@ bool RecordSet::Update() {
     QStringList assignments;
     for (const QString& c : columns)
         assignments.append(c + QStringLiteral(" = ?"));
-    if (!q.prepare(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ") +
-                   assignments.join(u',') + QStringLiteral(" WHERE ") + rowMatchClause()))
-        return fail(QStringLiteral("cannot change ") + m_table, q.lastError());
-    bindAll(q, values);
-    bindAll(q, rowMatchValues(row));
-    if (!q.exec()) return fail(QStringLiteral("cannot change ") + m_table, q.lastError());
-    if (q.numRowsAffected() != 1)
+    const QSqlError error =
+        runBound(h,
+                 QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ") +
+                     assignments.join(u',') + QStringLiteral(" WHERE ") + rowMatchClause(),
+                 values + rowMatchValues(row));
+    if (error.isValid()) return fail(QStringLiteral("cannot change ") + m_table, error);
+    if (sqlite3_changes(h) != 1)
         return fail(QStringLiteral("row of ") + m_table +
                     QStringLiteral(" was changed or deleted meanwhile"));
-    q.finish();
     QVector<QVariant> stored;
     if (!readRow(m_editRowId, stored)) {
         stored = m_buffer;
@@ -588,13 +604,12 @@ bool RecordSet::Delete() {
     QSqlDatabase db = connection();
     if (!db.isValid())
         return fail(QStringLiteral("database of ") + m_table + QStringLiteral(" no longer open"));
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("DELETE FROM ") + quoted(m_table) + QStringLiteral(" WHERE ") +
-                   rowMatchClause()))
-        return fail(QStringLiteral("cannot delete from ") + m_table, q.lastError());
-    bindAll(q, rowMatchValues(m_pos));
-    if (!q.exec()) return fail(QStringLiteral("cannot delete from ") + m_table, q.lastError());
-    if (q.numRowsAffected() != 1)
+    sqlite3* h = sqliteHandle(db);
+    const QSqlError error = runBound(
+        h, QStringLiteral("DELETE FROM ") + quoted(m_table) + QStringLiteral(" WHERE ") + rowMatchClause(),
+        rowMatchValues(m_pos));
+    if (error.isValid()) return fail(QStringLiteral("cannot delete from ") + m_table, error);
+    if (sqlite3_changes(h) != 1)
         return fail(QStringLiteral("row of ") + m_table +
                     QStringLiteral(" was changed or deleted meanwhile"));
     m_rowIds.remove(m_pos);

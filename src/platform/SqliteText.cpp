@@ -3,6 +3,7 @@
 #include <QSqlDriver>
 #include <QVariant>
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace platform {
@@ -46,7 +47,7 @@ int collate(void*, int n1, const void* p1, int n2, const void* p2) {
         }
         return sign(n1 - n2);
     }
-    return compareNoCase(QString::fromUtf8(a, n1), QString::fromUtf8(b, n2));
+    return compareNoCase(fromSqliteText(a, n1), fromSqliteText(b, n2));
 }
 
 void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -72,11 +73,20 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_text(ctx, lower.constData(), int(lower.size()), SQLITE_TRANSIENT);
         return;
     }
-    const QByteArray folded = foldCase(QString::fromUtf8(text, n)).toUtf8();
+    const QByteArray folded = foldCase(fromSqliteText(text, n)).toUtf8();
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
+
+QString fromSqliteText(const char* bytes, qsizetype size) {
+    static constexpr char kMark[] = "\xEF\xBB\xBF";
+    qsizetype marks = 0;
+    while (size - 3 * marks >= 3 && std::memcmp(bytes + 3 * marks, kMark, 3) == 0)
+        ++marks;
+    if (marks == 0) return QString::fromUtf8(bytes, size);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(bytes + 3 * marks, size - 3 * marks);
+}
 
 QString foldCase(const QString& text) {
     // Composed form first, so that a letter typed as base + accent folds like the

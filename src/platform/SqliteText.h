@@ -11,6 +11,10 @@ namespace platform {
 // The SQLite handle under an open QSQLITE connection, or nullptr.
 sqlite3* sqliteHandle(const QSqlDatabase& db);
 
+// A text as SQLite holds it, UTF-8, read with any leading U+FEFF kept: QString::fromUtf8
+// takes one for a byte-order mark and drops it.
+QString fromSqliteText(const char* bytes, qsizetype size);
+
 // Case folding only: "É" equals "é", but "e" never equals "é".
 QString foldCase(const QString& text);
 

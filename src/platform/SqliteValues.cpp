@@ -62,7 +62,8 @@ void centsFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const int n = sqlite3_value_bytes(argv[0]);
-    const std::optional<qint64> cents = text ? parseAmountCents(QString::fromUtf8(text, n)) : std::nullopt;
+    const std::optional<qint64> cents =
+        text ? platform::parseAmountCents(platform::fromSqliteText(text, n)) : std::nullopt;
     if (cents)
         sqlite3_result_int64(ctx, *cents);
     else

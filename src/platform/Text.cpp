@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace platform {
 
@@ -31,6 +32,30 @@ double leadingNumber(const QString& text) {
     if (!any)
         return 0.0;
     return digits.toDouble();
+}
+
+std::optional<qint64> leadingWholeNumber(const QString& text) {
+    auto isDigit = [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; };
+    int i = 0;
+    const int n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
+                                   : quint64(std::numeric_limits<qint64>::max());
+    quint64 magnitude = 0;
+    for (; i < n && isDigit(text[i]); ++i) {
+        const unsigned digit = text[i].unicode() - '0';
+        if (magnitude > (limit - digit) / 10) return std::nullopt;
+        magnitude = magnitude * 10 + digit;
+    }
+    // Only the first decimal decides the rounding.
+    if (i + 1 < n && text[i] == u'.' && isDigit(text[i + 1]) && text[i + 1].unicode() >= '5') {
+        if (magnitude == limit) return std::nullopt;
+        ++magnitude;
+    }
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
 }
 
 std::optional<qint64> parseAmountCents(const QString& text) {
@@ -83,6 +108,8 @@ std::optional<qint64> parseAmountCents(const QString& text) {
     }
     if (i != n || !anyDigit)
         return std::nullopt;
+    // Rounding may carry into a sixteenth whole digit, which would not read back.
+    if (cents >= 100'000'000'000'000'000) return std::nullopt;
     return negative ? -cents : cents;
 }
 
@@ -126,38 +153,50 @@ QString groupThousands(const QString& digits) {
     return out;
 }
 
-} // namespace
+int decimalsOf(const Pattern& p) {
+    return std::min(2, p.zeroDecimals + p.hashDecimals);
+}
 
-QString formatCents(qint64 cents, const QString& pattern) {
-    const Pattern p = parsePattern(pattern);
-    const int decimals = std::min(2, p.zeroDecimals + p.hashDecimals);
-    const bool negative = cents < 0;
-    quint64 magnitude = negative ? quint64(-cents) : quint64(cents);
-    // Round to the pattern's decimals, half away from zero.
-    if (decimals == 0)
-        magnitude = (magnitude + 50) / 100 * 100;
-    else if (decimals == 1)
-        magnitude = (magnitude + 5) / 10 * 10;
-    const quint64 whole = magnitude / 100;
-    const quint64 frac = magnitude % 100;
-
-    QString wholeText = whole == 0 ? QString() : QString::number(whole);
-    while (wholeText.size() < p.minWhole)
-        wholeText.prepend(u'0');
-    if (p.grouping)
-        wholeText = groupThousands(wholeText);
-
-    QString out = wholeText;
+// The parts of an amount already rounded to the pattern's decimals, written with it;
+// the sign goes in front of what is not zero.
+QString formatParts(bool negative, quint64 whole, quint64 frac, const Pattern& p) {
+    QString out = whole == 0 ? QString() : QString::number(whole);
+    while (out.size() < p.minWhole)
+        out.prepend(u'0');
+    if (p.grouping) out = groupThousands(out);
     if (p.zeroDecimals + p.hashDecimals > 0) {
-        QString fracText = QString::number(frac).rightJustified(2, u'0').left(decimals);
+        QString fracText = QString::number(frac).rightJustified(2, u'0').left(decimalsOf(p));
         int keep = fracText.size();
         while (keep > p.zeroDecimals && fracText[keep - 1] == u'0')
             --keep;
         out += u',' + fracText.left(keep);
     }
-    if (negative && magnitude != 0)
-        out.prepend(u'-');
+    if (negative && (whole != 0 || frac != 0)) out.prepend(u'-');
     return out;
+}
+
+// The magnitude of a value, the smallest 64-bit one included.
+quint64 magnitudeOf(qint64 value) {
+    return value < 0 ? 0 - quint64(value) : quint64(value);
+}
+
+} // namespace
+
+QString formatCents(qint64 cents, const QString& pattern) {
+    const Pattern p = parsePattern(pattern);
+    const int decimals = decimalsOf(p);
+    quint64 magnitude = magnitudeOf(cents);
+    // Round to the pattern's decimals, half away from zero.
+    if (decimals == 0)
+        magnitude = (magnitude + 50) / 100 * 100;
+    else if (decimals == 1)
+        magnitude = (magnitude + 5) / 10 * 10;
+    return formatParts(cents < 0, magnitude / 100, magnitude % 100, p);
+}
+
+QString formatInteger(qint64 value, const QString& pattern) {
+    // From its own digits: the value in cents would not always fit 64 bits.
+    return formatParts(value < 0, magnitudeOf(value), 0, parsePattern(pattern));
 }
 
 QString formatChars(const QString& text, const QString& pattern) {

@@ -13,11 +13,16 @@ namespace platform {
 // one "." as decimal point, stopping at the first other character; 0 when none.
 // "1.234,56" reads 1.234 and "0,50" reads 0.
 double leadingNumber(const QString& text);
+// The same leading number rounded half away from zero to a whole one, read digit by
+// digit so that no digit is lost: "41x" reads 41, "2.5" 3, "-2.5" -3 and "x" 0. A
+// number beyond the 64-bit range is no number at all: nothing.
+std::optional<qint64> leadingWholeNumber(const QString& text);
 
 // Reads a number the way the Brazilian regional settings do: dots between thousands,
 // a decimal comma, an optional sign, blanks around. "1.234,56", "1234,5", "1234,",
 // ",5" and "-5,00" are numbers; "12x", "", "," and "1,2,3" are not.
-// The answer is in whole cents, rounded half away from zero past the second decimal.
+// The answer is in whole cents, rounded half away from zero past the second decimal;
+// an amount of more than fifteen whole digits, once rounded, is none.
 std::optional<qint64> parseAmountCents(const QString& text);
 inline bool isRegionalNumber(const QString& text) { return parseAmountCents(text).has_value(); }
 
@@ -27,7 +32,7 @@ inline bool isRegionalNumber(const QString& text) { return parseAmountCents(text
 // significant. Rounds half away from zero when the pattern has fewer than two decimals.
 QString formatCents(qint64 cents, const QString& pattern);
 // The same patterns for whole numbers: formatInteger(5, "000") is "005".
-inline QString formatInteger(qint64 value, const QString& pattern) { return formatCents(value * 100, pattern); }
+QString formatInteger(qint64 value, const QString& pattern);
 
 // Character placeholders: each "@" takes one character, filled from the right; a
 // text shorter than the placeholders leaves blanks on the left, a longer one keeps

@@ -90,7 +90,12 @@ TEST(FiltroLeaving, AmountBoxes) {
 TEST(FiltroLeaving, BankBox) {
     EXPECT_EQ(history::bankBoxCode("7").value_or("none"), "007");
     EXPECT_EQ(history::bankBoxCode(" 41x").value_or("none"), "041");
-    for (const char* dropped : {"abc", "0", "-5", ""})
+    EXPECT_EQ(history::bankBoxCode("0.4").value_or("none"), "000");
+    // The box has no length limit: a long number is looked up as typed, never as a
+    // number its digits overflowed into.
+    EXPECT_EQ(history::bankBoxCode("99999999999999999").value_or("none"), "99999999999999999");
+    EXPECT_EQ(history::bankBoxCode("9223372036854775807").value_or("none"), "9223372036854775807");
+    for (const char* dropped : {"abc", "0", "-5", "", "99999999999999999999", "9223372036854775808"})
         EXPECT_FALSE(history::bankBoxCode(dropped).has_value()) << dropped;
 }
 

@@ -1,6 +1,8 @@
 #include "issuing/CheckLog.h"
 
+#include "foundation/Database.h"
 #include "foundation/Globals.h"
+#include "history/HistoryQueries.h"
 #include "support/AppFixture.h"
 
 #include <QFile>
@@ -88,6 +90,51 @@ TEST_F(CheckLogTest, NoCheckNumberIsOneBlankAndAnEmptyPayeeKeepsItsDot) {
         EXPECT_EQ(row.value(f).toString(), "") << f;
 }
 
+// A text that starts with U+FEFF or U+FFFE is no UTF-16 with a byte-order mark: it is
+// stored as typed and the history filter finds it by that text.
+TEST_F(CheckLogTest, TextsStartingWithAByteOrderMarkAreLoggedAndFoundAsTyped) {
+    const QString feff = QString(QChar(0xFEFF)) + QStringLiteral("José");
+    const QString fffe = QString(QChar(0xFFFE)) + QString(QChar(0x4A00)) + QString(QChar(0x6F00)) +
+                         QString(QChar(0xE300)) + QString(QChar(0x6F00)); // "João" byte-swapped
+    LinhaLog first = sampleCheck();
+    first.favorecido = feff;
+    first.comentario1 = fffe;
+    LinhaLog second = sampleCheck();
+    second.favorecido = fffe;
+    second.comentario3 = feff + QStringLiteral(" ref");
+    LinhaLog plain = sampleCheck();
+    plain.favorecido = QStringLiteral("José");
+    plain.comentario1 = QStringLiteral("João");
+    for (const LinhaLog& d : {first, second, plain})
+        ASSERT_TRUE(GravaChequeNoLog(d));
+
+    EXPECT_EQ(storedTexts("Log", "Favor"), (QStringList{feff, fffe, "José"}));
+    EXPECT_EQ(storedTexts("Log", "Comentario"), (QStringList{fffe, "Pagamento ref. NF 123 ", "João"}));
+    EXPECT_EQ(storedTexts("Log", "Comentario2"), (QStringList{"terceira", feff + " ref", "terceira"}));
+
+    const struct {
+        const char* what;
+        QString favorecido, comentario;
+        QStringList indexes;
+    } filters[] = {
+        {"payee with U+FEFF", feff, "", {"0000000001"}},
+        {"payee with U+FFFE", fffe, "", {"0000000002"}},
+        {"payee without a mark", "José", "", {"0000000003"}},
+        {"comment with U+FFFE", "", fffe, {"0000000001"}},
+        {"comment with U+FEFF", "", feff, {"0000000002"}},
+    };
+    for (const auto& f : filters) {
+        SCOPED_TRACE(f.what);
+        ASSERT_TRUE(AbreBanco(0, 0, 0, 1, 0).isNull());
+        FiltraRelatorio("", "", "", "", "", f.favorecido, "", f.comentario);
+        QStringList found;
+        for (int row = 0; row < RsLog.RecordCount(); ++row)
+            found << RsLog.textAt(row, RsLog.columnOf("Index"));
+        EXPECT_EQ(found, f.indexes);
+    }
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
 TEST_F(CheckLogTest, AmountIsStoredWithoutGroupingOrTrailingZeros) {
     const struct {
         const char* field;
@@ -134,6 +181,10 @@ TEST_F(CheckLogTest, NextIndexFollowsTheLastRow) {
          "0000000042"},
         {"first row without a Codigo starts again at one", {"-0000000005", "0000000006"}, {}, "0000000001"},
         {"carry into the fifth digit of Codigo", {"0000099999"}, {}, "0000100000"},
+        // Hand-edited keys: past what a double holds exactly, past 64 bits, at the top.
+        {"seventeen nines", {"99999999999999999"}, {}, "100000000000000000"},
+        {"twenty nines read as no number", {"99999999999999999999"}, {}, "0000000001"},
+        {"the largest number has no next", {"9223372036854775807"}, {}, "0000000001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

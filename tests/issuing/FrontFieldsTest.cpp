@@ -30,6 +30,10 @@ TEST(FrontFieldsBank, CodeOfThreeDigitsOrEmpty) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(bankCode(c.typed), c.code) << c.typed << " gave " << show(bankCode(c.typed));
+    // From the command line or a hand-over, cut to three characters only later: a
+    // number beyond 64 bits is none.
+    EXPECT_EQ(bankCode("99999999999999999"), QString("99999999999999999"));
+    EXPECT_EQ(bankCode("99999999999999999999"), kInvalid);
 }
 
 TEST(FrontFieldsAmount, FormattedInTheBrazilianWayOrRefused) {
@@ -79,6 +83,9 @@ TEST(FrontFieldsDate, TypedFormsBecomeDayMonthYear) {
         // Neither six digits nor a converted date: would print as a garbled date.
         {"3112026", kInvalid},
         {"31122", kInvalid},
+        // A part beyond 64 bits is no number, so no date.
+        {"31/12/99999999999999999999", kInvalid},
+        {"31/99999999999999999999/26", kInvalid},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatDate(c.typed, today), c.shown)

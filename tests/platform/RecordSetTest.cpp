@@ -328,3 +328,42 @@ TEST_F(RecordSetTest, ValuesOfEveryKindReadBackAcrossManyRows) {
     EXPECT_EQ(rs.textAt(3, 1), "fim");
     EXPECT_EQ(rs.textAt(30003, 0), "linha 030000");
 }
+
+// SQLite reads a UTF-16 text that starts with either mark as one with a byte-order mark:
+// it would drop U+FEFF and store the rest of a U+FFFE text with its bytes swapped.
+TEST_F(RecordSetTest, TextStartingWithAByteOrderMarkIsStoredAsTyped) {
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"U+FEFF", QString(QChar(0xFEFF)) + QStringLiteral("Ana")},
+        {"U+FFFE", QString(QChar(0xFFFE)) + QString(QChar(0x4A00)) + QString(QChar(0x6F00)) +
+                       QString(QChar(0xE300)) + QString(QChar(0x6F00))}, // "João" byte-swapped
+        {"two marks", QString(2, QChar(0xFEFF)) + QStringLiteral("B")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(QStringLiteral("DELETE FROM Favorecido"));
+        RecordSet rs;
+        ASSERT_TRUE(rs.open(db(), QStringLiteral("Favorecido")));
+        rs.AddNew();
+        rs.setField("Codigo", c.text);
+        rs.setField("Nome", c.text);
+        ASSERT_TRUE(rs.Update()) << rs.lastError().toStdString();
+        EXPECT_EQ(storedTexts("Favorecido", "Nome"), QStringList{c.text});
+        EXPECT_EQ(rs.field("Nome"), c.text) << "the row as read back after adding it";
+
+        // Found by the text, and changed and deleted by its row's stored values.
+        ASSERT_TRUE(
+            rs.open(db(), QStringLiteral("Favorecido"), QStringLiteral("WHERE Codigo = ?"), {c.text}));
+        ASSERT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rs.field("Codigo"), c.text);
+        rs.Edit();
+        rs.setField("Nome", c.text + u'2');
+        ASSERT_TRUE(rs.Update()) << rs.lastError().toStdString();
+        EXPECT_EQ(storedTexts("Favorecido", "Nome"), QStringList{c.text + u'2'});
+        EXPECT_EQ(storedTexts("Favorecido", "Codigo"), QStringList{c.text});
+        ASSERT_TRUE(rs.Delete()) << rs.lastError().toStdString();
+        EXPECT_TRUE(storedTexts("Favorecido", "Nome").isEmpty());
+    }
+}

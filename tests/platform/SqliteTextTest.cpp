@@ -68,3 +68,14 @@ TEST(SqliteText, CollationAndFunctionOnAConnection) {
 TEST(SqliteText, RefusesAConnectionThatIsNotOpen) {
     EXPECT_FALSE(registerTextFolding(QSqlDatabase()));
 }
+
+TEST(SqliteText, StoredTextKeepsALeadingByteOrderMark) {
+    const QByteArray feff("\xEF\xBB\xBF"), fffe("\xEF\xBF\xBE");
+    auto read = [](const QByteArray& utf8) { return fromSqliteText(utf8.constData(), utf8.size()); };
+    const QString mark(QChar(0xFEFF));
+    EXPECT_EQ(read(feff + "Ana"), mark + "Ana");
+    EXPECT_EQ(read(feff + feff), mark + mark);
+    EXPECT_EQ(read(fffe + "A"), QString(QChar(0xFFFE)) + "A");
+    EXPECT_EQ(read("Jo\xC3\xA3o"), QString::fromUtf8("João"));
+    EXPECT_NE(compareNoCase(mark + "ana", "ANA"), 0);
+}

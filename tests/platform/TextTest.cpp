@@ -1,6 +1,7 @@
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform;
 
@@ -27,6 +28,10 @@ TEST(Text, AmountsReadUnderBrazilianSettings) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseAmountCents(QString::fromUtf8(c.text)), c.cents) << c.text;
+    // Fifteen whole digits at most, a carry from the rounding of the third decimal included.
+    EXPECT_EQ(parseAmountCents("999.999.999.999.999,994"), 99999999999999999);
+    for (const char* beyond : {"999999999999999,995", "-999999999999999,999", "1.000.000.000.000.000"})
+        EXPECT_EQ(parseAmountCents(beyond), std::nullopt) << beyond;
 }
 
 TEST(Text, NumericPatterns) {
@@ -55,6 +60,53 @@ TEST(Text, NumericPatterns) {
         EXPECT_EQ(formatCents(c.cents, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
             << c.cents << " " << c.pattern;
     EXPECT_EQ(formatInteger(42, "0000000000"), "0000000042");
+}
+
+TEST(Text, WholeNumbersAreReadExactlyWithinTheirRange) {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    struct Case {
+        const char* text;
+        std::optional<qint64> value;
+    } cases[] = {
+        {"41x", 41},
+        {" \t7", 7},
+        {"2.5", 3},
+        {"-2.5", -3},
+        {"2.49", 2},
+        {".5", 1},
+        {"1.234,56", 1},
+        {"x", 0},
+        {"", 0},
+        {"-", 0},
+        {"0000000000000000000000001", 1},
+        {"99999999999999999", 99999999999999999}, // past what a double holds exactly
+        {"9007199254740993", 9007199254740993},
+        {"9223372036854775807", kMax},
+        {"-9223372036854775808", kMin},
+        {"9223372036854775806.5", kMax},
+        {"9223372036854775807.5", std::nullopt}, // rounds out of range
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"-99999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(leadingWholeNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(Text, PatternsWriteTheWholeRangeOfSixtyFourBits) {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    EXPECT_EQ(formatInteger(99999999999999999, "000"), "99999999999999999");
+    EXPECT_EQ(formatInteger(kMax, "0000000000"), "9223372036854775807");
+    EXPECT_EQ(formatInteger(kMin, "000"), "-9223372036854775808");
+    EXPECT_EQ(formatInteger(kMin, "#,##0.00"), "-9.223.372.036.854.775.808,00");
+    EXPECT_EQ(formatInteger(-7, "000"), "-007");
+    EXPECT_EQ(formatInteger(0, "###"), "");
+    EXPECT_EQ(formatCents(kMin, "#,###0.00"), "-92.233.720.368.547.758,08");
+    EXPECT_EQ(formatCents(kMin, "0"), "-92233720368547758");
+    EXPECT_EQ(formatCents(kMax, "###########.##"), "92233720368547758,07");
 }
 
 TEST(Text, CharacterPlaceholdersFillFromTheRight) {

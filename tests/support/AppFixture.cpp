@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 
 void AppFixture::SetUp() {
     m_dir = std::make_unique<QTemporaryDir>();
@@ -102,5 +103,25 @@ QStringList AppFixture::logIndexes() const {
     QStringList out;
     for (const QVariantMap& row : logRows())
         out.append(row.value(QStringLiteral("Index")).toString());
+    return out;
+}
+
+QStringList AppFixture::storedTexts(const QString& table, const QString& field) const {
+    QStringList out;
+    const QString name = QStringLiteral("fixture-bytes");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path(QStringLiteral("KX41.MDB")));
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT hex(\"%1\") FROM \"%2\" ORDER BY rowid").arg(field, table)))
+            << q.lastError().text().toStdString();
+        while (q.next()) {
+            // A leading U+FEFF is text here, not a byte-order mark to skip.
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+            out.append(utf8(QByteArray::fromHex(q.value(0).toByteArray())));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
     return out;
 }

@@ -41,6 +41,9 @@ protected:
     QList<QVariantMap> logRows() const;
     // The Index of every row of Log, in table order.
     QStringList logIndexes() const;
+    // One field of every row of a table, in table order, decoded from the bytes the file
+    // holds rather than through a driver that converts text on its way out.
+    QStringList storedTexts(const QString& table, const QString& field) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     platform::ScriptedMessageBoxes m_boxes;
