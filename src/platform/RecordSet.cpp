@@ -214,7 +214,8 @@ QVariant cellValue(const Cell& cell) {
     case Cell::Blob:
         return QVariant(cell.bytes.toByteArray());
     case Cell::Text:
-        return QVariant(cell.bytes.isEmpty() ? QStringLiteral("") : fromSqliteText(cell.bytes.data(), cell.bytes.size()));
+        return QVariant(cell.bytes.isEmpty() ? QStringLiteral("")
+                                             : fromSqliteText(cell.bytes.data(), cell.bytes.size()));
     default:
         return QVariant();
     }
@@ -398,7 +399,8 @@ QString RecordSet::textAt(int row, int column) const {
     const Cell cell = cellAt(row, column);
     // Texts are read straight from their bytes: long lists call this for every cell.
     if (cell.kind == Cell::Text)
-        return cell.bytes.isEmpty() ? QStringLiteral("") : fromSqliteText(cell.bytes.data(), cell.bytes.size());
+        return cell.bytes.isEmpty() ? QStringLiteral("")
+                                    : fromSqliteText(cell.bytes.data(), cell.bytes.size());
     if (cell.kind == Cell::Null) return QString();
     return cellValue(cell).toString();
 }

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LeLinhaComando(line, params);
 
     // Read again another way: the text between two slashes is one option, its first
-    // character the letter and the rest, trimmed of blanks, the value; an option
+    // character the letter and the rest, without control characters and trimmed of
+    // blanks, the value; an option
     // without a value leaves its slot alone, a later one replaces an earlier one.
     ParamLinhaComando expected;
     const QStringList options = line.split(u'/');
@@ -33,11 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString& option = options[i];
         if (option.size() < 2) continue;
         const int slot = slotOf(option[0]);
-        if (slot >= 0) expected[slot] = platform::trimBlanks(option.mid(1));
+        if (slot >= 0) expected[slot] = platform::trimBlanks(withoutControlCharacters(option.mid(1)));
     }
     for (int i = 0; i < 8; ++i) {
         FUZZ_EQUAL(params[i], expected[i], input);
         FUZZ_CHECK(!params[i].contains(u'/'), input);
+        FUZZ_EQUAL(withoutControlCharacters(params[i]), params[i], input);
     }
 
     // Handed to a running instance, the filled slots arrive in field order, cut to

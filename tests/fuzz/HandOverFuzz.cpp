@@ -22,7 +22,9 @@ void wellFormed(const ParamLinhaComando& params, const QString& input) {
     const std::optional<instance::Pokes> pokes = instance::readHandOver(payload);
     instance::Pokes sent;
     for (int i : kFrontFields)
-        if (!params[i].isEmpty()) sent.append({instance::itemName(i), withoutControlCharacters(instance::cutToField(i, params[i]))});
+        if (!params[i].isEmpty())
+            sent.append(
+                {instance::itemName(i), withoutControlCharacters(instance::cutToField(i, params[i]))});
     FUZZ_CHECK(pokes && *pokes == sent, input);
 
     QByteArray buffer = instance::frame(payload) + QByteArrayLiteral("\0\0\0\2xy");
