@@ -30,9 +30,11 @@ QSqlError sqliteError(sqlite3* h) {
                      QSqlError::StatementError, QString::number(sqlite3_errcode(h)));
 }
 
-// Binds a value as the Qt driver would.
-int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
-    if (isNullValue(v)) return sqlite3_bind_null(st, index);
+using Cell = RecordSet::Cell;
+
+// How the table would keep a value: whole numbers, reals, bytes or text.
+Cell::Kind kindOf(const QVariant& v) {
+    if (isNullValue(v)) return Cell::Null;
     switch (v.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -40,11 +42,27 @@ int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::Short:
-        return sqlite3_bind_int64(st, index, v.toLongLong());
+        return Cell::Integer;
     case QMetaType::Double:
     case QMetaType::Float:
+        return Cell::Float;
+    case QMetaType::QByteArray:
+        return Cell::Blob;
+    default:
+        return Cell::Text;
+    }
+}
+
+// Binds a value as the table would keep it.
+int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
+    switch (kindOf(v)) {
+    case Cell::Null:
+        return sqlite3_bind_null(st, index);
+    case Cell::Integer:
+        return sqlite3_bind_int64(st, index, v.toLongLong());
+    case Cell::Float:
         return sqlite3_bind_double(st, index, v.toDouble());
-    case QMetaType::QByteArray: {
+    case Cell::Blob: {
         const QByteArray b = v.toByteArray();
         return sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     }
@@ -74,8 +92,6 @@ QSqlError runBound(sqlite3* h, const QString& sql, const QVariantList& values) {
     if (rc == SQLITE_OK) rc = sqlite3_step(st.stmt);
     return rc == SQLITE_DONE ? QSqlError() : sqliteError(h);
 }
-
-using Cell = RecordSet::Cell;
 
 // A new chunk's room; a row larger than this gets a chunk of its own size.
 constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
@@ -156,27 +172,6 @@ void readColumn(sqlite3_stmt* st, int c, Incoming& in) {
         in.bytes = sqlite3_column_text(st, c);
         in.size = sqlite3_column_bytes(st, c);
         break;
-    }
-}
-
-// How the table would keep a value: whole numbers, reals, bytes or text.
-Cell::Kind kindOf(const QVariant& v) {
-    if (isNullValue(v)) return Cell::Null;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        return Cell::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Cell::Float;
-    case QMetaType::QByteArray:
-        return Cell::Blob;
-    default:
-        return Cell::Text;
     }
 }
 
