@@ -48,7 +48,6 @@ const CadastroKind& cityKind() {
         .reloadAfterSelectMessage = true,
         .printButtonName = QStringLiteral("Imprime"),
         .printButtonCaption = QStringLiteral("Imprimir "),
-        .tabelaLista = QStringLiteral("Cidade"),
     };
     return kind;
 }
@@ -66,7 +65,6 @@ const CadastroKind& payeeKind() {
         .reloadAfterSelectMessage = false,
         .printButtonName = QStringLiteral("Imprimirfav"),
         .printButtonCaption = QStringLiteral("Imprimir"),
-        .tabelaLista = QStringLiteral("Favorecido"),
     };
     return kind;
 }
@@ -343,7 +341,7 @@ void Cadastro::codeLeft() {
 }
 
 void Cadastro::Imprime_Click() {
-    TabelaLista = m_kind.tabelaLista;
+    TabelaLista = m_kind.table;
     if (!RsLista.open(BancoDados(), m_kind.table, QStringLiteral("ORDER BY rowid"))) {
         MostraErroListagem();
         return;

@@ -22,8 +22,8 @@ QString codigoCadastro(const QString& typed);
 // What sets the two registers apart.
 struct CadastroKind {
     QString caption;
-    QString table;
-    int tipo; // table kind of the lookups and lists: 0 payees, 1 cities
+    QString table; // also the register's name in the listing hand-over
+    int tipo;      // table kind of the lookups and lists: 0 payees, 1 cities
     platform::RecordSet* rs;
     QString nameLabel;
     int nameLength;
@@ -32,7 +32,6 @@ struct CadastroKind {
     bool reloadAfterSelectMessage;
     QString printButtonName;
     QString printButtonCaption;
-    QString tabelaLista;
 };
 
 class Cadastro : public platform::FormBase {
