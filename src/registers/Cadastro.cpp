@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,11 +68,6 @@ const CadastroKind& payeeKind() {
     return kind;
 }
 
-bool isEnter(const QKeyEvent* key) {
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
 } // namespace
 
 QString codigoCadastro(const QString& typed) {
@@ -102,8 +96,7 @@ void Cadastro::buildWindow() {
     Text1[0] = textBox(panel, QStringLiteral("Text1_0"), 1080, 150, 855, 315, kCodeLength);
     Text1[1] = textBox(panel, QStringLiteral("Text1_1"), 1080, 570, m_kind.nameLength > 20 ? 5040 : 2520, 315,
                        m_kind.nameLength);
-    for (QLineEdit* box : Text1)
-        box->installEventFilter(this);
+    codeBox()->installEventFilter(this);
 
     const char* captions[4] = {"&Incluir", "&Alterar", "&Excluir", "Fecha&r"};
     for (int i = 0; i < 4; ++i) {
@@ -354,21 +347,12 @@ void Cadastro::Imprime_Click() {
     MostraSaida();
 }
 
+// Enter moves on by the tab chain (code, name, then the first enabled button).
 bool Cadastro::eventFilter(QObject* watched, QEvent* event) {
-    const int index = watched == Text1[0] ? 0 : watched == Text1[1] ? 1 : -1;
-    if (index < 0) return FormBase::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
-        if (index == 0)
-            nameBox()->setFocus(Qt::TabFocusReason);
-        else
-            (Command3D1[Incluir]->isEnabled() ? Command3D1[Incluir] : Command3D1[Alterar])
-                ->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    if (index == 0 && event->type() == QEvent::FocusOut &&
+    if (watched == codeBox() && event->type() == QEvent::FocusOut &&
         isFieldFocusChange(static_cast<QFocusEvent*>(event)))
         codeLeft();
-    return false;
+    return FormBase::eventFilter(watched, event);
 }
 
 Cidade::Cidade(QWidget* parent) : Cadastro(cityKind(), parent) {
