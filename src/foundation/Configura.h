@@ -8,7 +8,6 @@
 #include <array>
 
 class QButtonGroup;
-class QFrame;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
