@@ -208,7 +208,7 @@ void Cadastro::Command3D1_Click(int index) {
             return;
         }
         HabilitaBotoes(true, false, false, true);
-        if (!novo()) return;
+        if (!grava(true)) return;
     } else {
         if (!hasSelectedLine()) {
             MsgBox(m_kind.selectMessage, platform::vbExclamation, kErro);
@@ -217,7 +217,7 @@ void Cadastro::Command3D1_Click(int index) {
             if (m_kind.reloadAfterSelectMessage) reload();
             return;
         }
-        if (!(index == Alterar ? altera() : apaga())) return;
+        if (!(index == Alterar ? grava(false) : apaga())) return;
         clearSelection();
         HabilitaBotoes(true, false, false, true);
     }
@@ -226,47 +226,31 @@ void Cadastro::Command3D1_Click(int index) {
 
 // The validation has just looked the code up: the record set holds the rows with that
 // code (none for a new entry).
-bool Cadastro::novo() {
+bool Cadastro::grava(bool novo) {
     const QString codigo = codeBox()->text();
     const QString nome = nameBox()->text();
     platform::RecordSet& rs = *m_kind.rs;
     bool stored = false;
     {
         WaitCursor wait;
-        rs.AddNew();
+        if (novo) {
+            rs.AddNew();
+        } else {
+            rs.MoveFirst();
+            rs.Edit();
+        }
         rs.setField(QStringLiteral("Codigo"), codigo);
         rs.setField(QStringLiteral("Nome"), nome);
         stored = rs.Update();
         if (!stored) rs.CancelUpdate();
     }
     if (!stored) {
-        MsgBox(QStringLiteral("Não foi possível incluir o registro no banco de dados."), platform::vbCritical,
-               m_kind.caption);
+        MsgBox(novo ? QStringLiteral("Não foi possível incluir o registro no banco de dados.")
+                    : QStringLiteral("Não foi possível alterar o registro no banco de dados."),
+               platform::vbCritical, m_kind.caption);
         return false;
     }
-    if (m_kind.printer) printerStep(kAtualizaIncluiFavorecido, codigo, nome);
-    codeBox()->clear();
-    nameBox()->clear();
-    return true;
-}
-
-bool Cadastro::altera() {
-    platform::RecordSet& rs = *m_kind.rs;
-    bool stored = false;
-    {
-        WaitCursor wait;
-        rs.MoveFirst();
-        rs.Edit();
-        rs.setField(QStringLiteral("Codigo"), codeBox()->text());
-        rs.setField(QStringLiteral("Nome"), nameBox()->text());
-        stored = rs.Update();
-        if (!stored) rs.CancelUpdate();
-    }
-    if (!stored) {
-        MsgBox(QStringLiteral("Não foi possível alterar o registro no banco de dados."), platform::vbCritical,
-               m_kind.caption);
-        return false;
-    }
+    if (novo && m_kind.printer) printerStep(kAtualizaIncluiFavorecido, codigo, nome);
     codeBox()->clear();
     nameBox()->clear();
     return true;

@@ -74,9 +74,9 @@ private:
     bool hasSelectedLine() const;
     void clearSelection();
     void reload();
-    // Adds, changes or deletes the row, telling the operator when the write failed.
-    bool novo();
-    bool altera();
+    // Adds (novo) or changes the row, or deletes it, telling the operator when the write
+    // failed.
+    bool grava(bool novo);
     bool apaga();
     // After a stored add or delete: the printer question and the change sent.
     void printerStep(qint16 operacao, const QString& codigo, const QString& nome);
