@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 
 namespace {
 
@@ -204,14 +203,12 @@ bool Configura::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Digits only, at most two; "*" stays only as "Todos" put it.
+// The text set here comes back already kept, which ends the change.
 void Configura::slotChanged(QLineEdit* box) {
-    if (m_adjusting) return;
     const QString text = box->text();
     if (box == m_text3 && text == kAllSlots && m_todos->isChecked()) return;
     const QString kept = digitsOf(text).left(kSlotLength);
-    if (kept == text) return;
-    QScopedValueRollback<bool> guard(m_adjusting, true);
-    box->setText(kept);
+    if (kept != text) box->setText(kept);
 }
 
 void Configura::setTodos(bool checked) {

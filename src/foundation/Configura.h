@@ -8,7 +8,6 @@
 #include <array>
 
 class QButtonGroup;
-class QFrame;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -77,5 +76,4 @@ private:
     QPushButton* m_command3D7 = nullptr;
     QPushButton* m_command3D9 = nullptr;
     QPushButton* m_ssCommand1 = nullptr;
-    bool m_adjusting = false;
 };

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -152,15 +151,13 @@ bool OpSoft::eventFilter(QObject* watched, QEvent* event) {
     return platform::FormBase::eventFilter(watched, event);
 }
 
+// The text set here comes back as digits only, which ends the change.
 void OpSoft::Text01_Change(int index) {
-    if (m_cleaning) return;
     QLineEdit* box = m_text01[index];
     QString digits;
     for (QChar c : box->text())
         if (c >= u'0' && c <= u'9') digits += c;
-    if (digits == box->text()) return;
-    QScopedValueRollback<bool> guard(m_cleaning, true);
-    box->setText(digits);
+    if (digits != box->text()) box->setText(digits);
 }
 
 void OpSoft::ValidaValor(int index) {

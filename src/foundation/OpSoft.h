@@ -57,5 +57,4 @@ private:
     std::array<QPushButton*, 2> m_btnCmd{};
     int m_last = 0;          // the box or spinner that last received the focus
     bool m_spinning = false; // a spinner has the focus: its moves write its box
-    bool m_cleaning = false;
 };

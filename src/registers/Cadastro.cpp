@@ -12,11 +12,11 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,7 +48,6 @@ const CadastroKind& cityKind() {
         .reloadAfterSelectMessage = true,
         .printButtonName = QStringLiteral("Imprime"),
         .printButtonCaption = QStringLiteral("Imprimir "),
-        .tabelaLista = QStringLiteral("Cidade"),
     };
     return kind;
 }
@@ -66,14 +65,8 @@ const CadastroKind& payeeKind() {
         .reloadAfterSelectMessage = false,
         .printButtonName = QStringLiteral("Imprimirfav"),
         .printButtonCaption = QStringLiteral("Imprimir"),
-        .tabelaLista = QStringLiteral("Favorecido"),
     };
     return kind;
-}
-
-bool isEnter(const QKeyEvent* key) {
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 } // namespace
@@ -104,8 +97,7 @@ void Cadastro::buildWindow() {
     Text1[0] = textBox(panel, QStringLiteral("Text1_0"), 1080, 150, 855, 315, kCodeLength);
     Text1[1] = textBox(panel, QStringLiteral("Text1_1"), 1080, 570, m_kind.nameLength > 20 ? 5040 : 2520, 315,
                        m_kind.nameLength);
-    for (QLineEdit* box : Text1)
-        box->installEventFilter(this);
+    codeBox()->installEventFilter(this);
 
     const char* captions[4] = {"&Incluir", "&Alterar", "&Excluir", "Fecha&r"};
     for (int i = 0; i < 4; ++i) {
@@ -216,7 +208,7 @@ void Cadastro::Command3D1_Click(int index) {
             return;
         }
         HabilitaBotoes(true, false, false, true);
-        if (!novo()) return;
+        if (!grava(true)) return;
     } else {
         if (!hasSelectedLine()) {
             MsgBox(m_kind.selectMessage, platform::vbExclamation, kErro);
@@ -225,7 +217,7 @@ void Cadastro::Command3D1_Click(int index) {
             if (m_kind.reloadAfterSelectMessage) reload();
             return;
         }
-        if (!(index == Alterar ? altera() : apaga())) return;
+        if (!(index == Alterar ? grava(false) : apaga())) return;
         clearSelection();
         HabilitaBotoes(true, false, false, true);
     }
@@ -234,47 +226,31 @@ void Cadastro::Command3D1_Click(int index) {
 
 // The validation has just looked the code up: the record set holds the rows with that
 // code (none for a new entry).
-bool Cadastro::novo() {
+bool Cadastro::grava(bool novo) {
     const QString codigo = codeBox()->text();
     const QString nome = nameBox()->text();
     platform::RecordSet& rs = *m_kind.rs;
     bool stored = false;
     {
         WaitCursor wait;
-        rs.AddNew();
+        if (novo) {
+            rs.AddNew();
+        } else {
+            rs.MoveFirst();
+            rs.Edit();
+        }
         rs.setField(QStringLiteral("Codigo"), codigo);
         rs.setField(QStringLiteral("Nome"), nome);
         stored = rs.Update();
         if (!stored) rs.CancelUpdate();
     }
     if (!stored) {
-        MsgBox(QStringLiteral("Não foi possível incluir o registro no banco de dados."), platform::vbCritical,
-               m_kind.caption);
+        MsgBox(novo ? QStringLiteral("Não foi possível incluir o registro no banco de dados.")
+                    : QStringLiteral("Não foi possível alterar o registro no banco de dados."),
+               platform::vbCritical, m_kind.caption);
         return false;
     }
-    if (m_kind.printer) printerStep(kAtualizaIncluiFavorecido, codigo, nome);
-    codeBox()->clear();
-    nameBox()->clear();
-    return true;
-}
-
-bool Cadastro::altera() {
-    platform::RecordSet& rs = *m_kind.rs;
-    bool stored = false;
-    {
-        WaitCursor wait;
-        rs.MoveFirst();
-        rs.Edit();
-        rs.setField(QStringLiteral("Codigo"), codeBox()->text());
-        rs.setField(QStringLiteral("Nome"), nameBox()->text());
-        stored = rs.Update();
-        if (!stored) rs.CancelUpdate();
-    }
-    if (!stored) {
-        MsgBox(QStringLiteral("Não foi possível alterar o registro no banco de dados."), platform::vbCritical,
-               m_kind.caption);
-        return false;
-    }
+    if (novo && m_kind.printer) printerStep(kAtualizaIncluiFavorecido, codigo, nome);
     codeBox()->clear();
     nameBox()->clear();
     return true;
@@ -343,7 +319,7 @@ void Cadastro::codeLeft() {
 }
 
 void Cadastro::Imprime_Click() {
-    TabelaLista = m_kind.tabelaLista;
+    TabelaLista = m_kind.table;
     if (!RsLista.open(BancoDados(), m_kind.table, QStringLiteral("ORDER BY rowid"))) {
         MostraErroListagem();
         return;
@@ -356,21 +332,12 @@ void Cadastro::Imprime_Click() {
     MostraSaida();
 }
 
+// Enter moves on by the tab chain (code, name, then the first enabled button).
 bool Cadastro::eventFilter(QObject* watched, QEvent* event) {
-    const int index = watched == Text1[0] ? 0 : watched == Text1[1] ? 1 : -1;
-    if (index < 0) return FormBase::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
-        if (index == 0)
-            nameBox()->setFocus(Qt::TabFocusReason);
-        else
-            (Command3D1[Incluir]->isEnabled() ? Command3D1[Incluir] : Command3D1[Alterar])
-                ->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    if (index == 0 && event->type() == QEvent::FocusOut &&
+    if (watched == codeBox() && event->type() == QEvent::FocusOut &&
         isFieldFocusChange(static_cast<QFocusEvent*>(event)))
         codeLeft();
-    return false;
+    return FormBase::eventFilter(watched, event);
 }
 
 Cidade::Cidade(QWidget* parent) : Cadastro(cityKind(), parent) {

@@ -22,8 +22,8 @@ QString codigoCadastro(const QString& typed);
 // What sets the two registers apart.
 struct CadastroKind {
     QString caption;
-    QString table;
-    int tipo; // table kind of the lookups and lists: 0 payees, 1 cities
+    QString table; // also the register's name in the listing hand-over
+    int tipo;      // table kind of the lookups and lists: 0 payees, 1 cities
     platform::RecordSet* rs;
     QString nameLabel;
     int nameLength;
@@ -32,7 +32,6 @@ struct CadastroKind {
     bool reloadAfterSelectMessage;
     QString printButtonName;
     QString printButtonCaption;
-    QString tabelaLista;
 };
 
 class Cadastro : public platform::FormBase {
@@ -75,9 +74,9 @@ private:
     bool hasSelectedLine() const;
     void clearSelection();
     void reload();
-    // Adds, changes or deletes the row, telling the operator when the write failed.
-    bool novo();
-    bool altera();
+    // Adds (novo) or changes the row, or deletes it, telling the operator when the write
+    // failed.
+    bool grava(bool novo);
     bool apaga();
     // After a stored add or delete: the printer question and the change sent.
     void printerStep(qint16 operacao, const QString& codigo, const QString& nome);

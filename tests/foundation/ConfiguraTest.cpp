@@ -93,7 +93,7 @@ TEST_F(ConfiguraTest, PortChoiceIsStoredAndAsksForARestart) {
     ASSERT_TRUE(w);
     EXPECT_CALL(m_printer, IniciaPorta(_)).Times(0);
     // Back and forth in one open window, "Todos" ticked in between: the ports keep one choice.
-    const int choices[] = {2, 0, 3, 1};
+    const int choices[] = {2, 0, 1, 3};
     for (int index : choices) {
         SCOPED_TRACE(index);
         QTest::mouseClick(w->Option3D3(index), Qt::LeftButton);
@@ -113,7 +113,7 @@ TEST_F(ConfiguraTest, PortChoiceIsStoredAndAsksForARestart) {
     // Opened again, the window takes the stored port into use.
     closeAllWindows();
     open();
-    EXPECT_EQ(PortaSerial, "COM2");
+    EXPECT_EQ(PortaSerial, "COM4");
 }
 
 TEST_F(ConfiguraTest, PortThatCannotBeStoredIsToldInsteadOfTheRestartNotice) {

@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(OpSoftTest, FirstUseShowsTheDefaultsAndConfirmingStoresOnlyTheTwoBoxes) {
+TEST_F(OpSoftTest, FirstUseShowsTheDefaultsAndConfirmingStoresOnlyTheTwoCheckBoxes) {
     OpSoft* w = open();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Opçoes do Software");

@@ -314,6 +314,15 @@ TEST_F(CadastroTest, FailuresAreToldAndAFailedWriteKeepsTheBoxes) {
     EXPECT_EQ(w->codeBox()->text(), "00013");
     EXPECT_EQ(w->nameBox()->text(), "Bia");
     EXPECT_TRUE(m_kx41->payeeSlots().isEmpty()) << "nothing asked for a row not stored";
+
+    m_boxes.clear();
+    sql("CREATE TRIGGER nada2 BEFORE UPDATE ON Favorecido BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    clickLine(w->List1, "00012");
+    retype(w->nameBox(), "Ana Maria");
+    click(w->Command3D1[Cadastro::Alterar]);
+    EXPECT_EQ(m_boxes.texts(), QStringList{"Não foi possível alterar o registro no banco de dados."});
+    EXPECT_EQ(w->nameBox()->text(), "Ana Maria");
+    EXPECT_EQ(storedRows("Favorecido"), QStringList{"00012=Ana"});
 }
 
 TEST_F(CadastroTest, OpeningTwiceBringsTheWindowForward) {

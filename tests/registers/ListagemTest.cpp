@@ -115,9 +115,13 @@ TEST(ListagemPages, PagesAndTotalsFollowTheRecordsOfAPage) {
     for (const auto& s : sizes) {
         SCOPED_TRACE(s.perPage);
         EXPECT_EQ(listagem::recordsPerPage(s.reg, s.destino), s.perPage);
-        for (const int records : {1, s.perPage, s.perPage + 1, 2 * s.perPage, 2 * s.perPage + 1}) {
+        for (const auto& [records, expected] : {std::pair{1, 1},
+                                                {s.perPage, 1},
+                                                {s.perPage + 1, 2},
+                                                {2 * s.perPage, 2},
+                                                {2 * s.perPage + 1, 3}}) {
             const int total = listagem::pageTotal(records, s.perPage);
-            EXPECT_EQ(total, (records + s.perPage - 1) / s.perPage) << records;
+            EXPECT_EQ(total, expected) << records;
             const QList<Row> rows = sampleRows(s.reg, records);
             const qsizetype pages = s.destino == listagem::kKx41
                                         ? listagem::checkPrinterPages(s.reg, rows, total, "150324").size()
