@@ -108,10 +108,6 @@ bool connectTo(const QString& file, QSqlError& error) {
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // AbreBanco, with the log's rows those of logClause (bound to logParams) when given.
 QVariant openDatabase(int bancos, int favorecido, int cidade, int log, int transferencia,
                       const QString& logClause, const QVariantList& logParams) {

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kHistoryKind = 3;
-constexpr int kLineWidth = 138;
+constexpr int kLineWidth = HistoryLines::kWidth;
 constexpr int kAmountWidth = 16;
 
 platform::RecordSet* recordSetOf(int tipo) {
@@ -239,12 +239,11 @@ void fillHistory(const platform::RecordSet& rs, const ListTarget& target) {
             if (columns.asciiFields(r, bytes)) {
                 cents = platform::parseAmountCents(QString::fromLatin1(bytes.V_CH.data, bytes.V_CH.size));
                 cancelled = isCancelled(bytes.StCancel);
-                if (packed) {
-                    writeLine(ascii, bytes, cents);
+                if (wantLines) writeLine(ascii, bytes, cents);
+                if (packed)
                     history.appendAscii(ascii);
-                } else if (wantLines) {
-                    lines.append(historyLine(columns.fields(r), cents));
-                }
+                else if (wantLines)
+                    lines.append(QString::fromLatin1(ascii, kLineWidth));
             } else {
                 const LogLineFields row = columns.fields(r);
                 cancelled = row.StCancel == u"C";

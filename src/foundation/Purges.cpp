@@ -69,6 +69,7 @@ void ExcluiChequesAntigos() {
     // forms than the purge accepts, so each row is checked again below.
     const QDate firstKept = today.addDays(-PeriodoRelExc);
     const qint64 bound = qint64(firstKept.year()) * 10000 + firstKept.month() * 100 + firstKept.day();
+    // The connection is opened first: the clause is chosen by a query on it.
     if (AbreBanco(0, 0, 0, 0, 0) == -2 || AbreLog(oldRowsClause(), {bound}) == -2) {
         MostraBancoNaoEncontrado();
         return;

@@ -4,9 +4,9 @@
 #include "foundation/Globals.h"
 #include "foundation/HistoryLines.h"
 #include "foundation/Lists.h"
-#include "history/HistorySql.h"
 #include "platform/MessageBox.h"
 #include "platform/SqliteText.h"
+#include "platform/SqliteValues.h"
 #include "platform/Text.h"
 
 #include <QSqlQuery>
@@ -61,7 +61,7 @@ Query historyQuery(const Criteria& c) {
     q.sql = QStringLiteral("SELECT rowid, * FROM Log WHERE 1");
     addEqual(q, QStringLiteral("Banco"), c.banco);
     addRange(q, QStringLiteral("kxdata(Data)"), rangeOf(c.dataInicial, c.dataFinal, [](const QString& t) {
-                 const std::optional<int> d = readLogDate(t);
+                 const std::optional<int> d = platform::readLogDate(t);
                  return d ? std::optional<qint64>(*d) : std::nullopt;
              }));
     addRange(q, QStringLiteral("kxcentavos(V_CH)"),
@@ -253,10 +253,7 @@ void FiltraRelatorio(const QString& banco, const QString& dataInicial, const QSt
                      const QString& cidade, const QString& comentario) {
     const history::Query q = history::historyQuery(
         {banco, dataInicial, dataFinal, valorMinimo, valorMaximo, favorecido, cidade, comentario});
-    const QSqlDatabase db = BancoDados();
-    // Registered again each time: the connection may have been opened anew meanwhile.
-    if (!history::registerHistoryFunctions(db)) return;
-    if (!RsLog.openQuery(db, QStringLiteral("Log"), q.sql, q.params)) return;
+    if (!RsLog.openQuery(BancoDados(), QStringLiteral("Log"), q.sql, q.params)) return;
     CarregaLista(3);
 }
 

@@ -32,7 +32,7 @@ struct Query {
 // without regard to case, accented letters included; dates and amounts compare as
 // dates and cents, and a row whose Data or V_CH does not read as one falls outside
 // every range, as does every row when a bound itself does not read. Needs the
-// functions of registerHistoryFunctions on the connection.
+// functions of platform::registerValueFunctions on the connection.
 Query historyQuery(const Criteria& criteria);
 
 // Columns of a history line (LinhaHistorico), counted from 1.

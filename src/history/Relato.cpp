@@ -7,7 +7,6 @@
 #include "history/Filtro.h"
 #include "history/HistoryListModel.h"
 #include "history/HistoryQueries.h"
-#include "history/HistorySql.h"
 #include "issuing/Main.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
@@ -367,7 +366,6 @@ void Relato::Form_Load() {
         MostraBancoNaoEncontrado();
         return;
     }
-    history::registerHistoryFunctions(BancoDados());
     CarregaLista(kLogKind);
 }
 

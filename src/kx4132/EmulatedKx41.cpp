@@ -396,16 +396,16 @@ bool EmulatedKx41::writePaper(const QString& kind, const QStringList& lines, QSt
     // Numbered after what is already there, so a new printer goes on from the last sheet.
     // The folder is read once; it is read again only when a sheet of that number
     // appeared meanwhile (another printer on the same folder).
-    auto taken = [this](int number) {
+    auto sheetName = [](int number, const QString& sheet) {
+        return QStringLiteral("%1-%2.txt").arg(number, 6, 10, QLatin1Char('0')).arg(sheet);
+    };
+    auto taken = [&](int number) {
         for (const QString& sheet : {kCheckSheet, kTextSheet})
-            if (QFileInfo::exists(
-                    paperFolder() +
-                    QStringLiteral("/%1-%2.txt").arg(number, 6, 10, QLatin1Char('0')).arg(sheet)))
-                return true;
+            if (QFileInfo::exists(paperFolder() + u'/' + sheetName(number, sheet))) return true;
         return false;
     };
     if (!m_lastPaper || taken(*m_lastPaper + 1)) m_lastPaper = lastPaperNumber();
-    const QString name = QStringLiteral("%1-%2.txt").arg(*m_lastPaper + 1, 6, 10, QLatin1Char('0')).arg(kind);
+    const QString name = sheetName(*m_lastPaper + 1, kind);
     QString text;
     for (const QString& line : lines)
         text += platform::rtrimBlanks(line) + u'\n';

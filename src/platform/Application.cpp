@@ -9,16 +9,21 @@
 
 namespace platform {
 
-bool installQtTranslations(QApplication& app) {
+namespace {
+
+// Qt's Brazilian Portuguese translations, when they are installed on the machine.
+void installQtTranslations(QApplication& app) {
     // Kept for the application's life; parented to it so that it goes with it.
     auto* translator = new QTranslator(&app);
     if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
-        return false;
+        return;
     }
-    return QApplication::installTranslator(translator);
+    QApplication::installTranslator(translator);
 }
+
+} // namespace
 
 void setUpApplication(QApplication& app) {
     installQtTranslations(app);

@@ -6,9 +6,6 @@ class QApplication;
 
 namespace platform {
 
-// Answers whether Qt's Brazilian Portuguese translations were found and installed.
-bool installQtTranslations(QApplication& app);
-
 void setUpApplication(QApplication& app);
 
 } // namespace platform

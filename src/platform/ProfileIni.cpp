@@ -150,14 +150,6 @@ bool readLines(const QString& path, QList<Line>* lines) {
 // keys; it is read again only when it changed on disk (another size, time, inode or
 // device) and after this process wrote it, so that a large file is not read for every key.
 
-// A name as every comparison sees it: letter case folded as Windows compares names.
-QString folded(const QString& name) {
-    QString out = name;
-    for (QChar& c : out)
-        c = c.toCaseFolded();
-    return out;
-}
-
 struct FileStamp {
     qint64 size = -1;
     qint64 modifiedNs = 0;
@@ -191,7 +183,8 @@ struct ParsedFile {
     FileStamp stamp;
     qint64 readNs = 0;
     bool written = false; // this process wrote it: its bytes are known
-    // Folded names, the first of each; values as stored, decoded when asked for.
+    // Names case folded, as Windows compares them, the first of each; values as stored,
+    // decoded when asked for.
     QHash<QString, QHash<QString, QByteArray>> sections;
 };
 
@@ -208,10 +201,10 @@ ParsedFile parseFile(const QByteArray& bytes) {
             parseLine(QByteArray::fromRawData(bytes.constData() + start, textEnd - start));
         if (line.kind == LineKind::Section) {
             // Only the first section of a name counts; keys of a later one are ignored.
-            const QString name = folded(fromCp1252(line.name));
+            const QString name = fromCp1252(line.name).toCaseFolded();
             section = parsed.sections.contains(name) ? nullptr : &parsed.sections[name];
         } else if (line.kind == LineKind::Key && section) {
-            const QString name = folded(fromCp1252(line.name));
+            const QString name = fromCp1252(line.name).toCaseFolded();
             if (!section->contains(name)) section->insert(name, line.value);
         }
         start = end + 1;
@@ -255,9 +248,9 @@ std::optional<QString> cachedValue(const QString& path, const QString& section, 
         remember(path, std::move(parsed));
         it = cache().find(path);
     }
-    const auto sectionIt = it->sections.constFind(folded(section));
+    const auto sectionIt = it->sections.constFind(section.toCaseFolded());
     if (sectionIt == it->sections.constEnd()) return std::nullopt;
-    const auto keyIt = sectionIt->constFind(folded(key));
+    const auto keyIt = sectionIt->constFind(key.toCaseFolded());
     if (keyIt == sectionIt->constEnd()) return std::nullopt;
     return fromCp1252(*keyIt);
 }

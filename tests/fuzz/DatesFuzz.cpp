@@ -4,8 +4,8 @@
 #include "FuzzSupport.h"
 #include "foundation/WordsAndDates.h"
 #include "history/Filtro.h"
-#include "history/HistorySql.h"
 #include "issuing/FrontFields.h"
+#include "platform/SqliteValues.h"
 #include "platform/Text.h"
 
 #include <QDate>
@@ -26,7 +26,7 @@ int yyyymmdd(const QDate& d) {
 void isLoggableDate(const QString& shown, const QString& input) {
     FUZZ_EQUAL(shown.size(), 8, input);
     FUZZ_CHECK(shown[2] == u'/' && shown[5] == u'/', input);
-    FUZZ_CHECK(history::readLogDate(shown).has_value(), input);
+    FUZZ_CHECK(platform::readLogDate(shown).has_value(), input);
     FUZZ_CHECK(ValidaData(shown.left(2) + shown.mid(3, 2) + shown.mid(6, 2)), input);
 }
 
@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString input = fuzz::text(data, size);
 
     // The log's reader: a real date, which reads the same written again.
-    if (const std::optional<int> read = history::readLogDate(input)) {
+    if (const std::optional<int> read = platform::readLogDate(input)) {
         const QDate date(*read / 10000, *read / 100 % 100, *read % 100);
         FUZZ_CHECK(date.isValid(), input);
-        FUZZ_EQUAL(history::readLogDate(date.toString(QStringLiteral("d/M/yyyy"))), *read, input);
+        FUZZ_EQUAL(platform::readLogDate(date.toString(QStringLiteral("d/M/yyyy"))), *read, input);
         if (date.year() >= 1950 && date.year() <= 2049)
-            FUZZ_EQUAL(history::readLogDate(date.toString(QStringLiteral("dd/MM/yy"))), *read, input);
+            FUZZ_EQUAL(platform::readLogDate(date.toString(QStringLiteral("dd/MM/yy"))), *read, input);
     }
 
     // The digit-date rule: any year, and every year divisible by four is a leap year
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool expected = QDate::isValid(year % 4 == 0 ? 2000 : 2001, month, day);
         FUZZ_EQUAL(ValidaData(input), expected, input);
         if (input.size() == 6 && expected)
-            FUZZ_EQUAL(history::readLogDate(platform::formatChars(input, QStringLiteral("@@/@@/@@"))),
+            FUZZ_EQUAL(platform::readLogDate(platform::formatChars(input, QStringLiteral("@@/@@/@@"))),
                        yyyymmdd(QDate(year, month, day)), input);
     }
 

@@ -3,8 +3,8 @@
 // Input: two texts split at the first line break, given to SQLite as they are, bytes
 // that are no UTF-8 included.
 #include "FuzzSupport.h"
-#include "history/HistorySql.h"
 #include "platform/SqliteText.h"
+#include "platform/SqliteValues.h"
 #include "platform/Text.h"
 
 #include <QCoreApplication>
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fuzz"));
     db.setDatabaseName(QStringLiteral(":memory:"));
-    if (!db.open() || !platform::registerTextFolding(db) || !history::registerHistoryFunctions(db))
+    if (!db.open() || !platform::registerTextFolding(db) || !platform::registerValueFunctions(db))
         std::abort();
     g_db = platform::sqliteHandle(db);
     const char* sql = "SELECT kxdata(?1), kxcentavos(?1), kxfold(?1), ?1 = ?2 COLLATE KXNOCASE, "
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(sqlite3_step(g_select) == SQLITE_ROW, input);
 
     // Each function answers what the history's own readers make of the text.
-    FUZZ_EQUAL(column<int>(g_select, 0), history::readLogDate(textA), input);
+    FUZZ_EQUAL(column<int>(g_select, 0), platform::readLogDate(textA), input);
     FUZZ_EQUAL(column<qint64>(g_select, 1), platform::parseAmountCents(textA), input);
     FUZZ_EQUAL(column<qint64>(g_select, 6), platform::parseAmountCents(QString::number(number)), input);
     const auto* folded = reinterpret_cast<const char*>(sqlite3_column_text(g_select, 2));

@@ -5,7 +5,7 @@
 #include "foundation/HistoryLines.h"
 #include "foundation/Lists.h"
 #include "history/ExcluiRel.h"
-#include "history/HistorySql.h"
+#include "platform/SqliteValues.h"
 #include "platform/Text.h"
 
 #include <QStringListModel>
@@ -45,7 +45,7 @@ TEST(ReadLogDate, ReadsRealDatesOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto date = history::readLogDate(QString::fromUtf8(c.text));
+        const auto date = platform::readLogDate(QString::fromUtf8(c.text));
         if (c.expected == 0)
             EXPECT_FALSE(date.has_value()) << *date;
         else
