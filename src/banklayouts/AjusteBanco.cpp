@@ -93,6 +93,20 @@ void AjusteBanco::Form_Load() {
     setHighlight(0, true);
 }
 
+QList<int> AjusteBanco::larguras() const {
+    QList<int> widths;
+    for (const MarkerLook& look : m_looks)
+        widths << look.width;
+    return widths;
+}
+
+QList<int> AjusteBanco::posicoes(const QList<const QString*>& handedOver) {
+    QList<int> positions;
+    for (const QString* p : handedOver)
+        positions << AjusteGrade::positionOf(*p);
+    return positions;
+}
+
 int AjusteBanco::leftOf(int index) const {
     return AjusteGrade::leftOfColumn(m_markers[index].pos.column);
 }
@@ -138,9 +152,12 @@ void AjusteBanco::Command3D1_Click(int index) {
         return;
     }
     // Tested before anything is copied: a refused OK leaves the register as it was.
-    const std::optional<QStringList> positions = layoutAceito(platform::leadingNumber(reg->codigo()) < 995);
+    const std::optional<QList<int>> positions = layoutAceito(platform::leadingNumber(reg->codigo()) < 995);
     if (!positions) return;
-    reg->setPositions(*positions);
+    QStringList texts;
+    for (int value : *positions)
+        texts << platform::formatInteger(value, QStringLiteral("000"));
+    reg->setPositions(texts);
     close();
 }
 
