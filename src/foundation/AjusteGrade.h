@@ -4,7 +4,6 @@
 // arrow key. The bank layouts and the copy layouts each have a page of their own size.
 #include <QPoint>
 #include <QString>
-#include <QtGlobal>
 
 class QEvent;
 
