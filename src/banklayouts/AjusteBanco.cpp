@@ -13,9 +13,6 @@ using banklayout::kMarkerHeight;
 
 namespace {
 
-const QColor kReadout(255, 255, 128);
-const QColor kFocused(0, 255, 255);
-
 void setBackground(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
     QPalette pal = w->palette();
     pal.setColor(role, colour);
@@ -74,7 +71,7 @@ void AjusteBanco::addReadout(QFrame* panel, int index, int left, int top) {
                                       495, 255, Qt::AlignCenter);
     readout->setFrameStyle(QFrame::Box | QFrame::Plain);
     readout->setAutoFillBackground(true);
-    setBackground(readout, QPalette::Window, kReadout);
+    AjusteGrade::lightReadout(readout, false);
     Label2[index] = readout;
 }
 
@@ -137,7 +134,7 @@ void AjusteBanco::Text1_KeyDown(int index, int key) {
 
 void AjusteBanco::setHighlight(int index, bool focused) {
     for (int readout : leiturasDoMarcador(index))
-        setBackground(Label2[readout], QPalette::Window, focused ? kFocused : kReadout);
+        AjusteGrade::lightReadout(Label2[readout], focused);
 }
 
 // Only into the register window that opened this one, while it still shows that bank.

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QEvent;
+class QWidget;
 
 struct GridPosition {
     int column = 1;
@@ -49,6 +50,9 @@ public:
     QPoint movedEdges(QPoint leftTop, int key) const;
 
     static bool isArrow(int key);
+
+    // A read-out's background: lit while its item has the focus, yellow otherwise.
+    static void lightReadout(QWidget* readout, bool focused);
 
     // What an event on an item of the page means to the window: a key pressed, or the
     // operator (not a change of active window) moving the focus onto or off the item.
