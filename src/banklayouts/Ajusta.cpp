@@ -4,7 +4,6 @@
 #include "foundation/Globals.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
-#include "platform/Text.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -25,13 +24,6 @@ const QList<AjusteBanco::MarkerLook>& looks() {
         {"99", 375, Qt::AlignLeft},
     };
     return l;
-}
-
-QList<int> widths() {
-    QList<int> w;
-    for (const auto& look : looks())
-        w << look.width;
-    return w;
 }
 
 } // namespace
@@ -78,12 +70,9 @@ Ajusta::Ajusta(QWidget* parent)
 }
 
 QList<banklayout::Marker> Ajusta::marcadoresIniciais() const {
-    const QString* handed[13] = {&PosL1, &PosL2, &PosL3, &PosL4, &PosL5, &PosC1, &PosC2,
-                                 &PosC3, &PosC4, &PosC5, &PosC6, &PosC7, &PosC8};
-    QList<int> positions;
-    for (const QString* p : handed)
-        positions << AjusteGrade::positionOf(*p);
-    return banklayout::normalMarkers(positions, widths());
+    return banklayout::normalMarkers(posicoes({&PosL1, &PosL2, &PosL3, &PosL4, &PosL5, &PosC1, &PosC2, &PosC3,
+                                               &PosC4, &PosC5, &PosC6, &PosC7, &PosC8}),
+                                     larguras());
 }
 
 QList<int> Ajusta::leituras() const {
@@ -99,7 +88,7 @@ int Ajusta::leftOf(int index) const {
     return banklayout::normalLeft(m_markers, index);
 }
 
-std::optional<QStringList> Ajusta::layoutAceito(bool testa) const {
+std::optional<QList<int>> Ajusta::layoutAceito(bool testa) const {
     const std::optional<QList<int>> layout = banklayout::normalLayout(leituras());
     if (!layout || (testa && !banklayout::normalOrderAccepted(m_markers))) {
         MsgBox(QStringLiteral("Algum erro relacionado a posição dos campos foi detectado.") +
@@ -108,10 +97,7 @@ std::optional<QStringList> Ajusta::layoutAceito(bool testa) const {
                platform::vbOKOnly, QStringLiteral("Ajuste Gráfico Incorreto"));
         return std::nullopt;
     }
-    QStringList texts;
-    for (int value : *layout)
-        texts << platform::formatInteger(value, QStringLiteral("000"));
-    return texts;
+    return layout;
 }
 
 RegistroBancos* Ajusta::registro() const {

@@ -15,6 +15,6 @@ protected:
     QList<int> leituras() const override;
     QList<int> leiturasDoMarcador(int index) const override;
     int leftOf(int index) const override;
-    std::optional<QStringList> layoutAceito(bool testa) const override;
+    std::optional<QList<int>> layoutAceito(bool testa) const override;
     RegistroBancos* registro() const override;
 };

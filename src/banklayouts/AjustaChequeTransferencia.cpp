@@ -4,7 +4,6 @@
 #include "foundation/Globals.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
-#include "platform/Text.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -67,15 +66,9 @@ AjustaChequeTransferencia::AjustaChequeTransferencia(QWidget* parent)
 }
 
 QList<banklayout::Marker> AjustaChequeTransferencia::marcadoresIniciais() const {
-    const QString* handed[14] = {&PosL1, &PosL2, &PosL3, &PosL4, &PosL5, &PosL6, &PosL7,
-                                 &PosC1, &PosC2, &PosC3, &PosC4, &PosC5, &PosC6, &PosC7};
-    QList<int> positions;
-    for (const QString* p : handed)
-        positions << AjusteGrade::positionOf(*p);
-    QList<int> widths;
-    for (const auto& look : looks())
-        widths << look.width;
-    return banklayout::transferMarkers(positions, widths);
+    return banklayout::transferMarkers(posicoes({&PosL1, &PosL2, &PosL3, &PosL4, &PosL5, &PosL6, &PosL7,
+                                                 &PosC1, &PosC2, &PosC3, &PosC4, &PosC5, &PosC6, &PosC7}),
+                                       larguras());
 }
 
 QList<int> AjustaChequeTransferencia::leituras() const {
@@ -86,7 +79,7 @@ QList<int> AjustaChequeTransferencia::leiturasDoMarcador(int index) const {
     return {index, 7 + index};
 }
 
-std::optional<QStringList> AjustaChequeTransferencia::layoutAceito(bool testa) const {
+std::optional<QList<int>> AjustaChequeTransferencia::layoutAceito(bool testa) const {
     const QList<int> readouts = leituras();
     if (testa && !banklayout::transferAccepted(readouts)) {
         MsgBox(
@@ -97,10 +90,7 @@ std::optional<QStringList> AjustaChequeTransferencia::layoutAceito(bool testa) c
             platform::vbExclamation, QStringLiteral("Ajuste Gráfico Incorreto"));
         return std::nullopt;
     }
-    QStringList texts;
-    for (int value : readouts)
-        texts << platform::formatInteger(value, QStringLiteral("000"));
-    return texts;
+    return readouts;
 }
 
 RegistroBancos* AjustaChequeTransferencia::registro() const {

@@ -14,7 +14,7 @@ protected:
     QList<banklayout::Marker> marcadoresIniciais() const override;
     QList<int> leituras() const override;
     QList<int> leiturasDoMarcador(int index) const override;
-    std::optional<QStringList> layoutAceito(bool testa) const override;
+    std::optional<QList<int>> layoutAceito(bool testa) const override;
     RegistroBancos* registro() const override;
     bool setasNoTexto() const override { return true; }
 };

@@ -13,9 +13,6 @@ using banklayout::kMarkerHeight;
 
 namespace {
 
-const QColor kReadout(255, 255, 128);
-const QColor kFocused(0, 255, 255);
-
 void setBackground(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
     QPalette pal = w->palette();
     pal.setColor(role, colour);
@@ -74,7 +71,7 @@ void AjusteBanco::addReadout(QFrame* panel, int index, int left, int top) {
                                       495, 255, Qt::AlignCenter);
     readout->setFrameStyle(QFrame::Box | QFrame::Plain);
     readout->setAutoFillBackground(true);
-    setBackground(readout, QPalette::Window, kReadout);
+    AjusteGrade::lightReadout(readout, false);
     Label2[index] = readout;
 }
 
@@ -91,6 +88,20 @@ void AjusteBanco::Form_Load() {
     // rule ignores.
     Text1[0]->setFocus();
     setHighlight(0, true);
+}
+
+QList<int> AjusteBanco::larguras() const {
+    QList<int> widths;
+    for (const MarkerLook& look : m_looks)
+        widths << look.width;
+    return widths;
+}
+
+QList<int> AjusteBanco::posicoes(const QList<const QString*>& handedOver) {
+    QList<int> positions;
+    for (const QString* p : handedOver)
+        positions << AjusteGrade::positionOf(*p);
+    return positions;
 }
 
 int AjusteBanco::leftOf(int index) const {
@@ -123,7 +134,7 @@ void AjusteBanco::Text1_KeyDown(int index, int key) {
 
 void AjusteBanco::setHighlight(int index, bool focused) {
     for (int readout : leiturasDoMarcador(index))
-        setBackground(Label2[readout], QPalette::Window, focused ? kFocused : kReadout);
+        AjusteGrade::lightReadout(Label2[readout], focused);
 }
 
 // Only into the register window that opened this one, while it still shows that bank.
@@ -138,9 +149,12 @@ void AjusteBanco::Command3D1_Click(int index) {
         return;
     }
     // Tested before anything is copied: a refused OK leaves the register as it was.
-    const std::optional<QStringList> positions = layoutAceito(platform::leadingNumber(reg->codigo()) < 995);
+    const std::optional<QList<int>> positions = layoutAceito(platform::leadingNumber(reg->codigo()) < 995);
     if (!positions) return;
-    reg->setPositions(*positions);
+    QStringList texts;
+    for (int value : *positions)
+        texts << platform::formatInteger(value, QStringLiteral("000"));
+    reg->setPositions(texts);
     close();
 }
 

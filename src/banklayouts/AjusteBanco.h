@@ -56,13 +56,17 @@ protected:
 
     // The markers as the hand-over texts place them.
     virtual QList<banklayout::Marker> marcadoresIniciais() const = 0;
+    // The markers' widths as they open.
+    QList<int> larguras() const;
+    // The hand-over texts as positions.
+    static QList<int> posicoes(const QList<const QString*>& handedOver);
     virtual QList<int> leituras() const = 0;
     // The read-outs lit while the marker has the focus.
     virtual QList<int> leiturasDoMarcador(int index) const = 0;
     virtual int leftOf(int index) const;
     // The positions to write back into the register, lines then columns, or nothing
     // after showing why the layout is refused; testa is false for codes of 995 and above.
-    virtual std::optional<QStringList> layoutAceito(bool testa) const = 0;
+    virtual std::optional<QList<int>> layoutAceito(bool testa) const = 0;
     // The register window that opened this one, when it is open.
     virtual RegistroBancos* registro() const = 0;
     // Whether an arrow key also reaches the marker's text, moving its cursor.

@@ -128,11 +128,10 @@ void BancTrans::GeraListaCheqTransf() {
 }
 
 void BancTrans::CarregaBancoTransfIni(const QString& codigo) {
-    const QString value = LeGravaIni(kSecao, codigo, QString());
+    // An absent key reads as "-2", which holds no layout.
+    const std::optional<LayoutTransf> layout = LeLayoutChequeTransf(LeGravaIni(kSecao, codigo, QString()));
     LimpaCampos();
     Text1[0]->setText(codigo);
-    const std::optional<LayoutTransf> layout =
-        value == QStringLiteral("-2") ? std::nullopt : LeLayoutChequeTransf(value);
     if (!layout) return;
     Text1[1]->setText(layout->nome);
     for (int k = 0; k < 14; ++k)

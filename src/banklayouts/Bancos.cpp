@@ -131,12 +131,6 @@ void Bancos::LimpaCampos() {
         Text2->clear();
 }
 
-int Bancos::CampoVazio() const {
-    for (const QLineEdit* box : Text1)
-        if (box->text().isEmpty()) return 1;
-    return 0;
-}
-
 void Bancos::Text2_Change() {
     FiltraTabela(Text2->text(), kBancos);
     CarregaLista(kBancos);

@@ -21,8 +21,6 @@ public:
     void MostraBanco(const QString& codigo);
     // Empties the fifteen boxes, then the search box, which lists every bank again.
     void LimpaCampos() override;
-    // 1 when any of the fifteen boxes is empty.
-    int CampoVazio() const;
 
 protected:
     void Form_Load() override;

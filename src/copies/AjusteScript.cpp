@@ -59,9 +59,6 @@ bool isDate(int index) {
     return index >= 5 && index <= 7;
 }
 
-const QColor kReadout(255, 255, 128);
-const QColor kFocused(0, 255, 255);
-
 // The size legend's double-headed arrows (Line1..Line10); only decoration.
 class SizeArrows : public QWidget {
 public:
@@ -129,9 +126,9 @@ void AjusteScript::buildWindow() {
                 readout->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 readout->setAutoFillBackground(true);
                 QPalette pal = readout->palette();
-                pal.setColor(QPalette::Window, kReadout);
                 pal.setColor(QPalette::WindowText, Qt::black);
                 readout->setPalette(pal);
+                AjusteGrade::lightReadout(readout, false);
                 Label2[readouts[k]] = readout;
             }
         }
@@ -283,11 +280,8 @@ void AjusteScript::Text1_KeyDown(int index, int key) {
 }
 
 void AjusteScript::setHighlight(int index, bool focused) {
-    for (int readout : {kItems[index].lineReadout, kItems[index].columnReadout}) {
-        QPalette pal = Label2[readout]->palette();
-        pal.setColor(QPalette::Window, focused ? kFocused : kReadout);
-        Label2[readout]->setPalette(pal);
-    }
+    for (int readout : {kItems[index].lineReadout, kItems[index].columnReadout})
+        AjusteGrade::lightReadout(Label2[readout], focused);
 }
 
 bool AjusteScript::eventFilter(QObject* watched, QEvent* event) {

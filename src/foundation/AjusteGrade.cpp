@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include <Qt>
 #include <algorithm>
@@ -30,6 +31,12 @@ GridPosition AjusteGrade::clamped(GridPosition p) const {
 
 bool AjusteGrade::isArrow(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+void AjusteGrade::lightReadout(QWidget* readout, bool focused) {
+    QPalette pal = readout->palette();
+    pal.setColor(QPalette::Window, focused ? QColor(0, 255, 255) : QColor(255, 255, 128));
+    readout->setPalette(pal);
 }
 
 GridPosition AjusteGrade::moved(GridPosition p, int key) const {

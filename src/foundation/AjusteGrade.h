@@ -4,9 +4,9 @@
 // arrow key. The bank layouts and the copy layouts each have a page of their own size.
 #include <QPoint>
 #include <QString>
-#include <QtGlobal>
 
 class QEvent;
+class QWidget;
 
 struct GridPosition {
     int column = 1;
@@ -50,6 +50,9 @@ public:
     QPoint movedEdges(QPoint leftTop, int key) const;
 
     static bool isArrow(int key);
+
+    // A read-out's background: lit while its item has the focus, yellow otherwise.
+    static void lightReadout(QWidget* readout, bool focused);
 
     // What an event on an item of the page means to the window: a key pressed, or the
     // operator (not a change of active window) moving the focus onto or off the item.
