@@ -609,11 +609,7 @@ void Main::LimpaTudo() {
 void Main::Opcoes_Click(int index) {
     // The field the button took the focus from has its say first: a refusal (its message
     // and the focus back) stops the button.
-    settleLeaving();
-    if (m_refusedFor && m_refusedFor == Opcoes(index)) {
-        m_refusedFor = nullptr;
-        return;
-    }
+    if (!m_leaving.settleFor(Opcoes(index))) return;
     // The check goes on with the values checked, whatever another instance hands over.
     holdHandOvers();
     const auto release = qScopeGuard([this] { releaseHandOvers(); });
@@ -906,7 +902,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
         } else if (button >= 0) {
             Opcoes_GotFocus(button);
         }
-    } else if (front >= 0 && fieldChange && !m_returningFocus && isVisible()) {
+    } else if (front >= 0 && fieldChange && !m_leaving.returningFocus() && isVisible()) {
         Text1_LostFocus(front, QApplication::focusWidget());
     }
     --m_focusDepth;
@@ -920,7 +916,7 @@ void Main::Text1_Change(int index) {
     box->setText(platform::left(box->text(), 3));
     auto tell = [] { MsgBox(QStringLiteral("Tamanho Máximo deste campo..."), 48, kTitleErro); };
     if (m_focusDepth > 0)
-        later(tell);
+        m_leaving.later(tell);
     else
         tell();
 }
@@ -931,7 +927,7 @@ void Main::Text1_GotFocus(int index) {
     ResultadoPesquisa.clear();
     ValidaAoSair = 1;
     QPointer<QLineEdit> guard(box);
-    later([guard] {
+    m_leaving.later([guard] {
         if (guard && guard->hasFocus()) guard->selectAll();
     });
 }
@@ -987,7 +983,7 @@ void Main::searchFrom(int index) {
 
 void Main::Text1_LostFocus(int index, QWidget* receiving) {
     QLineEdit* box = m_text1[index];
-    m_refusedFor = nullptr;
+    m_leaving.fieldLeft();
     // The clear buttons switch the checks off before the field they take the focus from
     // is left, which their own focus event would do too late.
     if (receiving && (receiving == m_opcoes[3] || receiving == m_opcoes[4])) ValidaAoSair = 0;
@@ -1013,9 +1009,9 @@ void Main::Text1_LostFocus(int index, QWidget* receiving) {
             return;
         }
         box->clear();
-        afterLeaving(receiving, [this, box] {
+        m_leaving.afterLeaving(receiving, [this, box] {
             MsgBox(QStringLiteral("Banco Inexistente..."), 48, kTitleErro);
-            focusBack(box);
+            m_leaving.focusBack(box);
         });
         return;
     }
@@ -1026,7 +1022,7 @@ void Main::Text1_LostFocus(int index, QWidget* receiving) {
             return;
         }
         box->clear();
-        afterLeaving(receiving, [this, box] { focusBack(box); });
+        m_leaving.afterLeaving(receiving, [this, box] { m_leaving.focusBack(box); });
         return;
     }
     case 4: {
@@ -1037,13 +1033,13 @@ void Main::Text1_LostFocus(int index, QWidget* receiving) {
             frontfields::formatDate(box->text(), platform::today().toString(QStringLiteral("ddMMyy")));
         if (date) {
             box->setText(*date);
-            if (wasEmpty) afterLeaving(nullptr, [this] { focusBack(m_text1[6]); });
+            if (wasEmpty) m_leaving.afterLeaving(nullptr, [this] { m_leaving.focusBack(m_text1[6]); });
             return;
         }
         box->clear();
-        afterLeaving(receiving, [this, box] {
+        m_leaving.afterLeaving(receiving, [this, box] {
             MsgBox(QStringLiteral("Data Inválida."), 48, kTitleMain);
-            focusBack(box);
+            m_leaving.focusBack(box);
         });
         return;
     }
@@ -1080,27 +1076,4 @@ bool Main::Text2_KeyDown(int index, int key) {
 
 void Main::Opcoes_GotFocus(int index) {
     if (index == 3 || index == 4) ValidaAoSair = 0;
-}
-
-void Main::later(std::function<void()> work) {
-    QTimer::singleShot(0, this, [this, work = std::move(work)] {
-        if (isVisible()) work();
-    });
-}
-
-void Main::afterLeaving(QWidget* refusedFor, std::function<void()> work) {
-    m_refusedFor = refusedFor;
-    m_leaving.add(std::move(work));
-}
-
-void Main::settleLeaving() {
-    m_leaving.settle();
-}
-
-// The control that had the focus meanwhile only passed it on: its leaving rule stays quiet.
-void Main::focusBack(QWidget* field) {
-    if (!isVisible() || !field->isEnabled()) return;
-    m_returningFocus = true;
-    field->setFocus(Qt::OtherFocusReason);
-    m_returningFocus = false;
 }
