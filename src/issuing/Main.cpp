@@ -17,6 +17,7 @@
 #include "issuing/ExtraFields.h"
 #include "issuing/FrontFields.h"
 #include "issuing/Help.h"
+#include "issuing/PrintInstalments.h"
 #include "issuing/SingleInstance.h"
 #include "kx4132/Kx4132.h"
 #include "platform/AppFolder.h"
@@ -728,18 +729,14 @@ void Main::EmiteCheque() {
     AnimaIndicador(0);
 
     if (answer != 1) {
-        MsgBox(QStringLiteral("Problemas com a impressao do cheque"), platform::vbExclamation,
-               QStringLiteral("Impressão do Cheque (") + QStringLiteral("000") + QStringLiteral(")"));
+        AvisaChequeNaoImpresso();
         return;
     }
     if (m_checkBox->isChecked()) {
         GravaLog();
         return;
     }
-    // Not for the report: the printer forgets its own entry of this check too.
-    kx.IniciaPorta(toCp1252(PortaSerial));
-    kx.CancelaRel(QByteArrayLiteral("U"));
-    kx.FechaPorta();
+    TiraDoRelatorioDaImpressora();
 }
 
 void Main::GravaLog() {
