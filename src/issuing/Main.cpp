@@ -886,7 +886,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
     auto* focus = static_cast<QFocusEvent*>(event);
     // The menu bar borrows the focus while its menus are open: no field is left or entered.
     const bool fieldChange = isFieldFocusChange(focus) && focus->reason() != Qt::MenuBarFocusReason;
-    ++m_focusDepth;
+    const platform::LeavingQueue::InFocusEvent inFocusEvent(m_leaving);
     if (type == QEvent::FocusIn) {
         if (front >= 0) {
             // Coming back from another window: only a pending search pick is taken.
@@ -902,7 +902,6 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
     } else if (front >= 0 && fieldChange && !m_leaving.returningFocus() && isVisible()) {
         Text1_LostFocus(front, QApplication::focusWidget());
     }
-    --m_focusDepth;
     return false;
 }
 
@@ -911,11 +910,7 @@ void Main::Text1_Change(int index) {
     QLineEdit* box = m_text1[0];
     if (box->text().size() <= 3) return;
     box->setText(platform::left(box->text(), 3));
-    auto tell = [] { MsgBox(QStringLiteral("Tamanho Máximo deste campo..."), 48, kTitleErro); };
-    if (m_focusDepth > 0)
-        m_leaving.later(tell);
-    else
-        tell();
+    m_leaving.nowOrLater([] { MsgBox(QStringLiteral("Tamanho Máximo deste campo..."), 48, kTitleErro); });
 }
 
 void Main::Text1_GotFocus(int index) {

@@ -168,7 +168,6 @@ private:
     ParamLinhaComando m_params;
     QString m_logoFile;
     platform::LeavingQueue m_leaving{this};
-    int m_focusDepth = 0;
     bool m_handedOver = false;
     bool m_startingUp = false;
 
