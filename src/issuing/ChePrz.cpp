@@ -349,17 +349,15 @@ bool ChePrz::eventFilter(QObject* watched, QEvent* event) {
         return keyDown(f, key->key());
     }
     case QEvent::FocusIn: {
-        ++m_focusDepth;
+        const platform::LeavingQueue::InFocusEvent inFocusEvent(m_leaving);
         gotFocus(f, isFieldFocusChange(static_cast<QFocusEvent*>(event)));
-        --m_focusDepth;
         return false;
     }
     case QEvent::FocusOut: {
         if (isFieldFocusChange(static_cast<QFocusEvent*>(event)) && !m_leaving.returningFocus() &&
             isVisible()) {
-            ++m_focusDepth;
+            const platform::LeavingQueue::InFocusEvent inFocusEvent(m_leaving);
             lostFocus(f, QApplication::focusWidget());
-            --m_focusDepth;
         }
         return false;
     }
@@ -369,14 +367,8 @@ bool ChePrz::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChePrz::tooLong() {
-    auto tell = [] {
-        MsgBox(QStringLiteral("Tamanho Máximo deste campo..."), platform::vbExclamation, kErro);
-    };
-    // Not from inside a focus event: the box would take the focus mid-change.
-    if (m_focusDepth > 0)
-        m_leaving.later(tell);
-    else
-        tell();
+    m_leaving.nowOrLater(
+        [] { MsgBox(QStringLiteral("Tamanho Máximo deste campo..."), platform::vbExclamation, kErro); });
 }
 
 void ChePrz::cutTo(QLineEdit* b, int limit, bool tell) {

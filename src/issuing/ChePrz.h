@@ -10,7 +10,6 @@
 #include <array>
 #include <optional>
 
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -115,5 +114,4 @@ private:
     std::array<QPushButton*, 3> m_command3D1{};
     QHash<const QObject*, Field> m_fields;
     platform::LeavingQueue m_leaving{this};
-    int m_focusDepth = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -202,10 +203,12 @@ bool ChequeTransf::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     case QEvent::FocusOut:
-        if (!isFieldFocusChange(static_cast<QFocusEvent*>(event)) || m_returningFocus || !isVisible())
+        if (!isFieldFocusChange(static_cast<QFocusEvent*>(event)) || m_leaving.returningFocus() ||
+            !isVisible())
             return false;
-        if (box == m_txtBanco) txtBanco_LostFocus();
-        if (box == m_txtValor) txtValor_LostFocus();
+        m_leaving.fieldLeft();
+        if (box == m_txtBanco) txtBanco_LostFocus(QApplication::focusWidget());
+        if (box == m_txtValor) txtValor_LostFocus(QApplication::focusWidget());
         return false;
     default:
         return false;
@@ -244,22 +247,22 @@ bool ChequeTransf::KeyPress(QWidget* box, const QKeyEvent* event) {
     return false;
 }
 
-void ChequeTransf::txtBanco_LostFocus() {
+void ChequeTransf::txtBanco_LostFocus(QWidget* receiving) {
     // An empty box looks nothing up: the operator may leave it and come back.
     if (m_txtBanco->text().isEmpty()) return;
     const auto layout = layoutDoBanco(m_txtBanco->text());
     if (!layout) {
         m_txtBanco->clear();
-        m_leaving.add([this] {
+        m_leaving.afterLeaving(receiving, [this] {
             MsgBox(kBancoNaoCadastrado, platform::vbExclamation, kCaption);
-            focusBack(m_txtBanco);
+            m_leaving.focusBack(m_txtBanco);
         });
         return;
     }
     m_label1[6]->setText(layout->nome);
 }
 
-void ChequeTransf::txtValor_LostFocus() {
+void ChequeTransf::txtValor_LostFocus(QWidget* receiving) {
     if (m_txtValor->text().isEmpty()) return;
     const auto valor = transf::FormataValorTransf(m_txtValor->text());
     if (valor) {
@@ -267,14 +270,7 @@ void ChequeTransf::txtValor_LostFocus() {
         return;
     }
     m_txtValor->clear();
-    m_leaving.add([this] { focusBack(m_txtValor); });
-}
-
-// The box the focus passed through on its way back has no leaving rule to run.
-void ChequeTransf::focusBack(QWidget* box) {
-    m_returningFocus = true;
-    box->setFocus(Qt::OtherFocusReason);
-    m_returningFocus = false;
+    m_leaving.afterLeaving(receiving, [this] { m_leaving.focusBack(m_txtValor); });
 }
 
 // ---- Buttons -----------------------------------------------------------------------
@@ -285,7 +281,7 @@ void ChequeTransf::Opcoes_Click(int index) {
         return;
     }
     // The box the button took the focus from has its say first; its refusal stops the button.
-    if (m_leaving.settle()) return;
+    if (!m_leaving.settleFor(m_opcoes[index])) return;
     if (index == 2) ModoCopia = 1;
     if (ValidaCampos()) {
         ImprimeChequeTransf();

@@ -5,7 +5,7 @@
 #include "foundation/TransferLayout.h"
 #include "issuing/TransferPage.h"
 #include "platform/FormBase.h"
-#include "platform/LeavingWork.h"
+#include "platform/LeavingQueue.h"
 
 #include <QtGlobal>
 #include <array>
@@ -65,11 +65,9 @@ private:
     std::optional<LayoutTransf> LayoutParaImpressao();
     transf::CamposTransf campos() const;
 
-    void txtBanco_LostFocus();
-    void txtValor_LostFocus();
+    void txtBanco_LostFocus(QWidget* receiving);
+    void txtValor_LostFocus(QWidget* receiving);
     bool KeyPress(QWidget* box, const QKeyEvent* event);
-
-    void focusBack(QWidget* box);
 
     QGroupBox* m_frame2 = nullptr;
     QLineEdit* m_txtBanco = nullptr;
@@ -86,7 +84,6 @@ private:
     std::array<QPushButton*, 3> m_opcoes{};
 
     // What leaving a box does after the focus change (its message, the focus back); a
-    // button pressed meanwhile runs it first and does not act.
-    platform::LeavingWork m_leaving{this};
-    bool m_returningFocus = false;
+    // button the refused box lost the focus to does not act.
+    platform::LeavingQueue m_leaving{this};
 };

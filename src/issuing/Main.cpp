@@ -17,6 +17,7 @@
 #include "issuing/ExtraFields.h"
 #include "issuing/FrontFields.h"
 #include "issuing/Help.h"
+#include "issuing/PrintInstalments.h"
 #include "issuing/SingleInstance.h"
 #include "kx4132/Kx4132.h"
 #include "platform/AppFolder.h"
@@ -609,11 +610,7 @@ void Main::LimpaTudo() {
 void Main::Opcoes_Click(int index) {
     // The field the button took the focus from has its say first: a refusal (its message
     // and the focus back) stops the button.
-    settleLeaving();
-    if (m_refusedFor && m_refusedFor == Opcoes(index)) {
-        m_refusedFor = nullptr;
-        return;
-    }
+    if (!m_leaving.settleFor(Opcoes(index))) return;
     // The check goes on with the values checked, whatever another instance hands over.
     holdHandOvers();
     const auto release = qScopeGuard([this] { releaseHandOvers(); });
@@ -732,18 +729,14 @@ void Main::EmiteCheque() {
     AnimaIndicador(0);
 
     if (answer != 1) {
-        MsgBox(QStringLiteral("Problemas com a impressao do cheque"), platform::vbExclamation,
-               QStringLiteral("Impressão do Cheque (") + QStringLiteral("000") + QStringLiteral(")"));
+        AvisaChequeNaoImpresso();
         return;
     }
     if (m_checkBox->isChecked()) {
         GravaLog();
         return;
     }
-    // Not for the report: the printer forgets its own entry of this check too.
-    kx.IniciaPorta(toCp1252(PortaSerial));
-    kx.CancelaRel(QByteArrayLiteral("U"));
-    kx.FechaPorta();
+    TiraDoRelatorioDaImpressora();
 }
 
 void Main::GravaLog() {
@@ -893,7 +886,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
     auto* focus = static_cast<QFocusEvent*>(event);
     // The menu bar borrows the focus while its menus are open: no field is left or entered.
     const bool fieldChange = isFieldFocusChange(focus) && focus->reason() != Qt::MenuBarFocusReason;
-    ++m_focusDepth;
+    const platform::LeavingQueue::InFocusEvent inFocusEvent(m_leaving);
     if (type == QEvent::FocusIn) {
         if (front >= 0) {
             // Coming back from another window: only a pending search pick is taken.
@@ -906,10 +899,9 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
         } else if (button >= 0) {
             Opcoes_GotFocus(button);
         }
-    } else if (front >= 0 && fieldChange && !m_returningFocus && isVisible()) {
+    } else if (front >= 0 && fieldChange && !m_leaving.returningFocus() && isVisible()) {
         Text1_LostFocus(front, QApplication::focusWidget());
     }
-    --m_focusDepth;
     return false;
 }
 
@@ -918,11 +910,7 @@ void Main::Text1_Change(int index) {
     QLineEdit* box = m_text1[0];
     if (box->text().size() <= 3) return;
     box->setText(platform::left(box->text(), 3));
-    auto tell = [] { MsgBox(QStringLiteral("Tamanho Máximo deste campo..."), 48, kTitleErro); };
-    if (m_focusDepth > 0)
-        later(tell);
-    else
-        tell();
+    m_leaving.nowOrLater([] { MsgBox(QStringLiteral("Tamanho Máximo deste campo..."), 48, kTitleErro); });
 }
 
 void Main::Text1_GotFocus(int index) {
@@ -931,7 +919,7 @@ void Main::Text1_GotFocus(int index) {
     ResultadoPesquisa.clear();
     ValidaAoSair = 1;
     QPointer<QLineEdit> guard(box);
-    later([guard] {
+    m_leaving.later([guard] {
         if (guard && guard->hasFocus()) guard->selectAll();
     });
 }
@@ -987,7 +975,7 @@ void Main::searchFrom(int index) {
 
 void Main::Text1_LostFocus(int index, QWidget* receiving) {
     QLineEdit* box = m_text1[index];
-    m_refusedFor = nullptr;
+    m_leaving.fieldLeft();
     // The clear buttons switch the checks off before the field they take the focus from
     // is left, which their own focus event would do too late.
     if (receiving && (receiving == m_opcoes[3] || receiving == m_opcoes[4])) ValidaAoSair = 0;
@@ -1013,9 +1001,9 @@ void Main::Text1_LostFocus(int index, QWidget* receiving) {
             return;
         }
         box->clear();
-        afterLeaving(receiving, [this, box] {
+        m_leaving.afterLeaving(receiving, [this, box] {
             MsgBox(QStringLiteral("Banco Inexistente..."), 48, kTitleErro);
-            focusBack(box);
+            m_leaving.focusBack(box);
         });
         return;
     }
@@ -1026,7 +1014,7 @@ void Main::Text1_LostFocus(int index, QWidget* receiving) {
             return;
         }
         box->clear();
-        afterLeaving(receiving, [this, box] { focusBack(box); });
+        m_leaving.afterLeaving(receiving, [this, box] { m_leaving.focusBack(box); });
         return;
     }
     case 4: {
@@ -1037,13 +1025,13 @@ void Main::Text1_LostFocus(int index, QWidget* receiving) {
             frontfields::formatDate(box->text(), platform::today().toString(QStringLiteral("ddMMyy")));
         if (date) {
             box->setText(*date);
-            if (wasEmpty) afterLeaving(nullptr, [this] { focusBack(m_text1[6]); });
+            if (wasEmpty) m_leaving.afterLeaving(nullptr, [this] { m_leaving.focusBack(m_text1[6]); });
             return;
         }
         box->clear();
-        afterLeaving(receiving, [this, box] {
+        m_leaving.afterLeaving(receiving, [this, box] {
             MsgBox(QStringLiteral("Data Inválida."), 48, kTitleMain);
-            focusBack(box);
+            m_leaving.focusBack(box);
         });
         return;
     }
@@ -1080,27 +1068,4 @@ bool Main::Text2_KeyDown(int index, int key) {
 
 void Main::Opcoes_GotFocus(int index) {
     if (index == 3 || index == 4) ValidaAoSair = 0;
-}
-
-void Main::later(std::function<void()> work) {
-    QTimer::singleShot(0, this, [this, work = std::move(work)] {
-        if (isVisible()) work();
-    });
-}
-
-void Main::afterLeaving(QWidget* refusedFor, std::function<void()> work) {
-    m_refusedFor = refusedFor;
-    m_leaving.add(std::move(work));
-}
-
-void Main::settleLeaving() {
-    m_leaving.settle();
-}
-
-// The control that had the focus meanwhile only passed it on: its leaving rule stays quiet.
-void Main::focusBack(QWidget* field) {
-    if (!isVisible() || !field->isEnabled()) return;
-    m_returningFocus = true;
-    field->setFocus(Qt::OtherFocusReason);
-    m_returningFocus = false;
 }

@@ -5,12 +5,10 @@
 #include "issuing/CommandLine.h"
 #include "issuing/SingleInstance.h"
 #include "platform/FormBase.h"
-#include "platform/LeavingWork.h"
+#include "platform/LeavingQueue.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <array>
-#include <functional>
 #include <optional>
 
 class QAction;
@@ -144,14 +142,6 @@ private:
     void Opcoes_GotFocus(int index);
     void searchFrom(int index);
 
-    // Work raised from a focus event runs once that event is over.
-    void later(std::function<void()> work);
-    void focusBack(QWidget* field);
-    // What a leaving rule does after the field was left (its message, the focus back
-    // or on), queued; a button pressed meanwhile runs it first. refusedFor is the
-    // control the focus went to when the rule refused the field, nullptr when it did not.
-    void afterLeaving(QWidget* refusedFor, std::function<void()> work);
-    void settleLeaving();
     // The menu's way of pressing a button of the bar: the focus goes to it first.
     void pressFromMenu(int index);
     void setLabelColour(QLabel* label, quint32 windowsColour);
@@ -177,10 +167,7 @@ private:
         [this](const QString& item, const QString& text) { applyPoke(item, text); }};
     ParamLinhaComando m_params;
     QString m_logoFile;
-    bool m_returningFocus = false;
-    platform::LeavingWork m_leaving{this};
-    QPointer<QWidget> m_refusedFor;
-    int m_focusDepth = 0;
+    platform::LeavingQueue m_leaving{this};
     bool m_handedOver = false;
     bool m_startingUp = false;
 

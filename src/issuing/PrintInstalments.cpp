@@ -6,6 +6,19 @@
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
+void AvisaChequeNaoImpresso() {
+    MsgBox(QStringLiteral("Problemas com a impressao do cheque"), platform::vbExclamation,
+           QStringLiteral("Impressão do Cheque (") + QStringLiteral("000") + QStringLiteral(")"));
+}
+
+// Not for the report: the printer forgets its own entry of the check too.
+void TiraDoRelatorioDaImpressora() {
+    kx4132::Driver& kx = kx4132::driver();
+    kx.IniciaPorta(platform::toCp1252(PortaSerial));
+    kx.CancelaRel(QByteArrayLiteral("U"));
+    kx.FechaPorta();
+}
+
 void ImprimeParcelas(int count, const std::function<LinhaParcela(int)>& instalment) {
     using platform::toCp1252;
     using platform::trimBlanks;
@@ -30,17 +43,13 @@ void ImprimeParcelas(int count, const std::function<LinhaParcela(int)>& instalme
         kx.FechaPorta();
 
         if (answer != 1) {
-            MsgBox(QStringLiteral("Problemas com a impressao do cheque"), platform::vbExclamation,
-                   QStringLiteral("Impressão do Cheque (") + QStringLiteral("000") + QStringLiteral(")"));
+            AvisaChequeNaoImpresso();
             continue;
         }
         if (IncluiNoRelatorio) {
             GravaParcelaNoLog(p);
             continue;
         }
-        // Not for the report: the printer forgets its own entry of this check too.
-        kx.IniciaPorta(toCp1252(PortaSerial));
-        kx.CancelaRel(QByteArrayLiteral("U"));
-        kx.FechaPorta();
+        TiraDoRelatorioDaImpressora();
     }
 }

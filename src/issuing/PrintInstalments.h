@@ -1,9 +1,15 @@
 #pragma once
 // Printing the instalments of the post-dated checks window one after another, each as
-// one check, logged while "Incluir no relatório" is ticked.
+// one check, logged while "Incluir no relatório" is ticked; and the end of a check's
+// print every window shares.
 #include "issuing/CheckLog.h"
 
 #include <functional>
+
+// Tells the operator that the printer refused the check it was given.
+void AvisaChequeNaoImpresso();
+// Drops the check just printed from the printer's own report, for a check not logged.
+void TiraDoRelatorioDaImpressora();
 
 // Prints instalments 0..count-1, each read through instalment(i) when its turn comes
 // (ChePrz.ImprimeParcelas). Each is asked for with "Insira o Documento." (Cancel ends

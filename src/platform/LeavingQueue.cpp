@@ -10,6 +10,13 @@ void LeavingQueue::later(std::function<void()> work) {
     });
 }
 
+void LeavingQueue::nowOrLater(std::function<void()> work) {
+    if (m_focusDepth > 0)
+        later(std::move(work));
+    else
+        work();
+}
+
 void LeavingQueue::afterLeaving(QWidget* refusedFor, std::function<void()> work) {
     if (refusedFor) m_refusedFor = refusedFor;
     m_pending.add(std::move(work));

@@ -18,6 +18,21 @@ public:
     // Work that runs once the current event is over, while the window is shown.
     void later(std::function<void()> work);
 
+    // Held while the window handles a focus event.
+    class InFocusEvent {
+    public:
+        explicit InFocusEvent(LeavingQueue& queue) : m_queue(queue) { ++m_queue.m_focusDepth; }
+        ~InFocusEvent() { --m_queue.m_focusDepth; }
+        InFocusEvent(const InFocusEvent&) = delete;
+        InFocusEvent& operator=(const InFocusEvent&) = delete;
+
+    private:
+        LeavingQueue& m_queue;
+    };
+    // Runs the work now, or once the focus event being handled is over: a message box
+    // opened inside it would take the focus mid-change.
+    void nowOrLater(std::function<void()> work);
+
     // A field is being left: no refusal stands yet.
     void fieldLeft() { m_refusedFor = nullptr; }
     // Queues what the leaving rule does next. refusedFor is the control the focus went
@@ -37,6 +52,7 @@ private:
     LeavingWork m_pending;
     QPointer<QWidget> m_refusedFor;
     bool m_returning = false;
+    int m_focusDepth = 0;
 };
 
 } // namespace platform

@@ -72,11 +72,8 @@ protected:
     }
 
     ChequeTransf* open() {
-        ChequeTransf* w = platform::Forms::show<ChequeTransf>();
-        EXPECT_TRUE(w);
-        if (!w) return nullptr;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        settle();
+        platform::Forms::show<ChequeTransf>();
+        ChequeTransf* w = shownWindow<ChequeTransf>();
         m_boxes.clear();
         return w;
     }

@@ -25,22 +25,22 @@ Schedule make(const QString& total, const QString& base, const QStringList& offs
     return s;
 }
 
-QStringList valuesOf(const Schedule& s) {
+// One field of every row, the empty rows at the end left out.
+QStringList column(const Schedule& s, QString Row::*field) {
     QStringList out;
     for (const Row& r : s.rows)
-        out << r.value;
+        out << r.*field;
     while (!out.isEmpty() && out.last().isEmpty())
         out.removeLast();
     return out;
 }
 
+QStringList valuesOf(const Schedule& s) {
+    return column(s, &Row::value);
+}
+
 QStringList datesOf(const Schedule& s) {
-    QStringList out;
-    for (const Row& r : s.rows)
-        out << r.date;
-    while (!out.isEmpty() && out.last().isEmpty())
-        out.removeLast();
-    return out;
+    return column(s, &Row::date);
 }
 
 qint64 sumOf(const Schedule& s) {
