@@ -29,13 +29,6 @@ const QString kSent = QStringLiteral("Os dados foram enviados para a impressora.
 const QString kTitleCurrency = QStringLiteral("Alteração da Moeda");
 const QString kTitleRegister = QStringLiteral("Cadastro de Favorecido");
 
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (QChar c : text)
-        if (c >= u'0' && c <= u'9') digits += c;
-    return digits;
-}
-
 QLabel* caption(QWidget* parent, const QString& name, const QString& text, int left, int top, int width) {
     return platform::label(parent, name, text, left, top, width, 255);
 }
@@ -73,7 +66,7 @@ QString PaginaAutoTeste(const QString& porta) {
 }
 
 QString SlotAoSair(const QString& text) {
-    const QString digits = digitsOf(text);
+    const QString digits = platform::digitsOf(text);
     if (digits.isEmpty() || digits != text) return QString();
     return digits.size() < kSlotLength ? digits.rightJustified(kSlotLength, u'0') : digits;
 }
@@ -207,7 +200,7 @@ bool Configura::eventFilter(QObject* watched, QEvent* event) {
 void Configura::slotChanged(QLineEdit* box) {
     const QString text = box->text();
     if (box == m_text3 && text == kAllSlots && m_todos->isChecked()) return;
-    const QString kept = digitsOf(text).left(kSlotLength);
+    const QString kept = platform::digitsOf(text).left(kSlotLength);
     if (kept != text) box->setText(kept);
 }
 

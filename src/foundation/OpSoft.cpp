@@ -154,9 +154,7 @@ bool OpSoft::eventFilter(QObject* watched, QEvent* event) {
 // The text set here comes back as digits only, which ends the change.
 void OpSoft::Text01_Change(int index) {
     QLineEdit* box = m_text01[index];
-    QString digits;
-    for (QChar c : box->text())
-        if (c >= u'0' && c <= u'9') digits += c;
+    const QString digits = platform::digitsOf(box->text());
     if (digits != box->text()) box->setText(digits);
 }
 

@@ -21,14 +21,6 @@ const QString kSecao = QStringLiteral("FrenteInfo");
 constexpr int kMaiorLinha = 20;
 constexpr int kMaiorColuna = 120;
 
-// Only the digits 0 to 9, in their order.
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (QChar c : text)
-        if (c >= u'0' && c <= u'9') digits += c;
-    return digits;
-}
-
 // A typed position as kept: the number rounded half to even (the box holds digits only).
 qint16 keptNumber(const QString& text) {
     return static_cast<qint16>(std::nearbyint(platform::leadingNumber(text)));
@@ -122,12 +114,13 @@ void CmpExtra::PosText_Change(int index) {
     QLineEdit* box = m_posText[index];
     const QString text = box->text();
     const int limite = index + 2;
-    QString digits = digitsOf(text);
+    QString digits = platform::digitsOf(text);
     const bool longo = digits.size() > limite;
     if (longo) digits.truncate(limite);
     if (digits != text) {
         // The cursor stays after the same digit it followed.
-        const int cursor = std::min<int>(digitsOf(text.left(box->cursorPosition())).size(), digits.size());
+        const int cursor =
+            std::min<int>(platform::digitsOf(text.left(box->cursorPosition())).size(), digits.size());
         QScopedValueRollback<bool> guard(m_ajustando, true);
         box->setText(digits);
         box->setCursorPosition(cursor);

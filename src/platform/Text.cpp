@@ -13,8 +13,7 @@ double leadingNumber(const QString& text) {
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
     QString digits;
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        digits += text[i++];
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) digits += text[i++];
     bool point = false;
     bool any = false;
     for (; i < n; ++i) {
@@ -29,8 +28,7 @@ double leadingNumber(const QString& text) {
             break;
         }
     }
-    if (!any)
-        return 0.0;
+    if (!any) return 0.0;
     return digits.toDouble();
 }
 
@@ -79,14 +77,12 @@ std::optional<qint64> parseAmountCents(const QString& text) {
                 return std::nullopt; // beyond what whole cents can hold exactly
             continue;
         }
-        if (c == u'.' && (i + 1 < n) && t[i + 1] != u',')
-            continue; // thousands separator
+        if (c == u'.' && (i + 1 < n) && t[i + 1] != u',') continue; // thousands separator
         break;
     }
     bool anyDigit = false;
     for (int k = 0; k < i; ++k)
-        if (t[k].isDigit())
-            anyDigit = true;
+        if (t[k].isDigit()) anyDigit = true;
     qint64 cents = whole * 100;
     if (i < n && t[i] == u',') {
         ++i;
@@ -103,11 +99,9 @@ std::optional<qint64> parseAmountCents(const QString& text) {
                 roundDigit = d;
             ++place;
         }
-        if (roundDigit >= 5)
-            cents += 1;
+        if (roundDigit >= 5) cents += 1;
     }
-    if (i != n || !anyDigit)
-        return std::nullopt;
+    if (i != n || !anyDigit) return std::nullopt;
     // Rounding may carry into a sixteenth whole digit, which would not read back.
     if (cents >= 100'000'000'000'000'000) return std::nullopt;
     return negative ? -cents : cents;
@@ -116,10 +110,10 @@ std::optional<qint64> parseAmountCents(const QString& text) {
 namespace {
 
 struct Pattern {
-    int minWhole = 0;  // "0" placeholders in the whole part
+    int minWhole = 0; // "0" placeholders in the whole part
     bool grouping = false;
-    int zeroDecimals = 0;  // "0" placeholders after the point
-    int hashDecimals = 0;  // "#" placeholders after them
+    int zeroDecimals = 0; // "0" placeholders after the point
+    int hashDecimals = 0; // "#" placeholders after them
 };
 
 Pattern parsePattern(const QString& pattern) {
@@ -146,8 +140,7 @@ QString groupThousands(const QString& digits) {
     QString out;
     const int n = digits.size();
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += u'.';
+        if (i > 0 && (n - i) % 3 == 0) out += u'.';
         out += digits[i];
     }
     return out;
@@ -211,8 +204,7 @@ QString formatChars(const QString& text, const QString& pattern) {
             out.prepend(pattern[i]);
         }
     }
-    if (text.size() > places)
-        out.prepend(text.left(text.size() - places));
+    if (text.size() > places) out.prepend(text.left(text.size() - places));
     return out;
 }
 
@@ -239,19 +231,23 @@ QString rtrimBlanks(const QString& text) {
     return text.left(n);
 }
 
-QString trimBlanks(const QString& text) { return ltrimBlanks(rtrimBlanks(text)); }
+QString trimBlanks(const QString& text) {
+    return ltrimBlanks(rtrimBlanks(text));
+}
 
 QString mid(const QString& text, int start, int length) {
-    if (start < 1)
-        start = 1;
-    if (start > text.size())
-        return QString();
+    if (start < 1) start = 1;
+    if (start > text.size()) return QString();
     return length < 0 ? text.mid(start - 1) : text.mid(start - 1, length);
 }
 
-QString left(const QString& text, int length) { return length <= 0 ? QString() : text.left(length); }
+QString left(const QString& text, int length) {
+    return length <= 0 ? QString() : text.left(length);
+}
 
-QString right(const QString& text, int length) { return length <= 0 ? QString() : text.right(length); }
+QString right(const QString& text, int length) {
+    return length <= 0 ? QString() : text.right(length);
+}
 
 namespace {
 
@@ -263,17 +259,16 @@ constexpr std::array<char16_t, 32> kCp1252High = {
 
 // Code page 850, bytes 0x80..0xFF.
 constexpr std::array<char16_t, 128> kCp850High = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB,
-    0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
-    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9,
-    0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
-    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580, 0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6,
+    0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
 
 // Bytes from 0x80 on are read through the code page's table as far as it goes; the
 // others stand for the same Latin-1 character.
@@ -318,13 +313,22 @@ QString fromCp850(const QByteArray& bytes) {
     return decodeSingleByte(bytes, kCp850High);
 }
 
-int expandTwoDigitYear(int yy) { return yy < 50 ? 2000 + yy : 1900 + yy; }
+int expandTwoDigitYear(int yy) {
+    return yy < 50 ? 2000 + yy : 1900 + yy;
+}
 
 std::optional<QDate> dateOfDigits(const QString& day, const QString& month, const QString& year) {
     const int digits = year.toInt();
     const QDate date(year.size() == 2 ? expandTwoDigitYear(digits) : digits, month.toInt(), day.toInt());
     if (!date.isValid()) return std::nullopt;
     return date;
+}
+
+QString digitsOf(const QString& text) {
+    QString digits;
+    for (QChar c : text)
+        if (c >= u'0' && c <= u'9') digits += c;
+    return digits;
 }
 
 } // namespace platform

@@ -24,7 +24,9 @@ std::optional<qint64> leadingWholeNumber(const QString& text);
 // The answer is in whole cents, rounded half away from zero past the second decimal;
 // an amount of more than fifteen whole digits, once rounded, is none.
 std::optional<qint64> parseAmountCents(const QString& text);
-inline bool isRegionalNumber(const QString& text) { return parseAmountCents(text).has_value(); }
+inline bool isRegionalNumber(const QString& text) {
+    return parseAmountCents(text).has_value();
+}
 
 // Writes an amount in cents with a numeric display pattern such as "###,##0.00",
 // "####0.00" or "###########.##": "," in the integer part groups thousands with ".",
@@ -61,6 +63,9 @@ QString fromCp850(const QByteArray& bytes);
 
 // A two-digit year read as 1950..2049.
 int expandTwoDigitYear(int yy);
+// Only the digits 0 to 9 of a text, in their order: what a digits-only box keeps.
+QString digitsOf(const QString& text);
+
 // The day given by its day, month and year digits, a two-digit year read as above;
 // nullopt when the calendar has no such day.
 std::optional<QDate> dateOfDigits(const QString& day, const QString& month, const QString& year);
