@@ -190,7 +190,7 @@ void BancTrans::Command3D1_Click(int index) {
         return;
     }
     if (VerificaCamposVazios() == 0) return;
-    WaitCursor wait(this);
+    platform::WaitCursor wait(this);
     if (index == 0) {
         if (temLinhaSelecionada()) {
             LimpaCampos();

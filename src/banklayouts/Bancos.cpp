@@ -229,7 +229,7 @@ void Bancos::Command3D1_Click(int index) {
     if (index != 0 && !temLinhaSelecionada()) {
         MsgBox(QStringLiteral("Selecione um banco..."), platform::vbExclamation, kErro);
         HabilitaBotoes(true, false, false, true);
-        WaitCursor wait(this);
+        platform::WaitCursor wait(this);
         atualizaLista();
         return;
     }
@@ -242,7 +242,7 @@ void Bancos::Command3D1_Click(int index) {
         enviar = true;
     }
 
-    WaitCursor wait(this);
+    platform::WaitCursor wait(this);
     const QStringList boxes = caixas();
     const bool stored = index == 0 ? NovoBanco() : index == 1 ? AlteraBanco() : ApagaBanco();
     if (!stored) {

@@ -144,11 +144,3 @@ bool RegistroBancos::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
 }
-
-WaitCursor::WaitCursor(QWidget* window) : m_window(window) {
-    m_window->setCursor(Qt::WaitCursor);
-}
-
-WaitCursor::~WaitCursor() {
-    m_window->unsetCursor();
-}

@@ -74,15 +74,3 @@ private:
     void Text1_KeyPress(int index);
     void Text1_LostFocus(int index);
 };
-
-// The hourglass over a window while it stores.
-class WaitCursor {
-public:
-    explicit WaitCursor(QWidget* window);
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    QWidget* m_window;
-};

@@ -119,4 +119,12 @@ void setTabChain(const QList<QWidget*>& controls) {
         QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
+WaitCursor::WaitCursor(QWidget* window) : m_window(window) {
+    m_window->setCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor() {
+    m_window->unsetCursor();
+}
+
 } // namespace platform

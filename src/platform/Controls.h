@@ -60,4 +60,16 @@ QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption
 // Tab goes from each control to the next one of the list.
 void setTabChain(const QList<QWidget*>& controls);
 
+// The hourglass over a window while it stores.
+class WaitCursor {
+public:
+    explicit WaitCursor(QWidget* window);
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
 } // namespace platform

@@ -26,15 +26,6 @@ constexpr int kNameStart = 9; // "00012 - name": the name after the code and " -
 
 const QString kErro = QStringLiteral("Erro");
 
-// The hourglass while a row is written; the default pointer again before any message.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 const CadastroKind& cityKind() {
     static const CadastroKind kind{
         .caption = QStringLiteral("Cadastro de Cidades"),
@@ -232,7 +223,7 @@ bool Cadastro::grava(bool novo) {
     platform::RecordSet& rs = *m_kind.rs;
     bool stored = false;
     {
-        WaitCursor wait;
+        platform::WaitCursor wait(this);
         if (novo) {
             rs.AddNew();
         } else {
@@ -261,7 +252,7 @@ bool Cadastro::apaga() {
     platform::RecordSet& rs = *m_kind.rs;
     bool deleted = false;
     {
-        WaitCursor wait;
+        platform::WaitCursor wait(this);
         rs.MoveFirst();
         deleted = rs.Delete();
     }
