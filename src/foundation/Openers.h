@@ -3,6 +3,19 @@
 // without the opener depending on the window's own header. Each subsystem defines
 // its openers beside its windows.
 
+#include "foundation/Globals.h"
+#include "platform/FormBase.h"
+
+// Shows a window modeless, or brings an open one forward; one whose load found no
+// database (BancoAusente) is closed again at once.
+template <class T> void MostraJanela() {
+    platform::Forms::show<T>();
+    if (BancoAusente != 0) {
+        platform::Forms::unload<T>();
+        BancoAusente = 0;
+    }
+}
+
 // Check issuing: the post-dated checks and transfer check windows.
 void AbreChequePrazo();
 void AbreChequeTransf();

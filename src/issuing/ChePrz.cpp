@@ -3,6 +3,7 @@
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
 #include "foundation/LeGravaIni.h"
+#include "foundation/Openers.h"
 #include "issuing/FrontFields.h"
 #include "issuing/PrintInstalments.h"
 #include "platform/Clock.h"
@@ -730,11 +731,7 @@ void ChePrz::bankLeft(QWidget* receiving) {
 void ChePrz::search(int index) {
     static const int kinds[] = {2, 1, 0};
     TipoPesquisa = kinds[index];
-    platform::Forms::show<Pesquisa>();
-    if (BancoAusente == 1) {
-        platform::Forms::unload<Pesquisa>();
-        BancoAusente = 0;
-    }
+    MostraJanela<Pesquisa>();
 }
 
 // ---- Buttons and printing ------------------------------------------------------

@@ -629,11 +629,7 @@ void Main::Opcoes_Click(int index) {
         m_text2[0]->setFocus(Qt::OtherFocusReason);
         break;
     case 2:
-        platform::Forms::show<Relato>();
-        if (BancoAusente == 1) {
-            platform::Forms::unload<Relato>();
-            BancoAusente = 0;
-        }
+        MostraJanela<Relato>();
         break;
     case 3:
         LimpaCheque();
@@ -966,11 +962,7 @@ void Main::searchFrom(int index) {
     default:
         return;
     }
-    platform::Forms::show<Pesquisa>();
-    if (BancoAusente == 1) {
-        platform::Forms::unload<Pesquisa>();
-        BancoAusente = 0;
-    }
+    MostraJanela<Pesquisa>();
 }
 
 void Main::Text1_LostFocus(int index, QWidget* receiving) {

@@ -4,13 +4,8 @@
 #include "issuing/ChePrz.h"
 #include "issuing/ChequeTransf.h"
 
-// An open window is only brought forward.
 void AbreChequePrazo() {
-    platform::Forms::show<ChePrz>();
-    if (BancoAusente == 1) {
-        platform::Forms::unload<ChePrz>();
-        BancoAusente = 0;
-    }
+    MostraJanela<ChePrz>();
 }
 
 void AbreChequeTransf() {

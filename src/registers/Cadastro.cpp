@@ -10,7 +10,6 @@
 #include "platform/Text.h"
 #include "registers/Listagem.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
