@@ -6,18 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+using platform::blanks;
+using platform::padded;
+
 namespace {
 
 const QString kAmountPattern = QStringLiteral("###,##0.00");
-
-// A count of blanks or "*" that comes out negative prints none.
-QString blanks(qint64 n) {
-    return QString(std::max<qint64>(n, 0), u' ');
-}
-
-QString padded(const QString& text, int width) {
-    return text + blanks(width - text.size());
-}
 
 // Tenths to the nearest whole number; a layout's tenths never end in 5.
 qint64 nearest(qint64 tenths) {

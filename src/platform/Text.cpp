@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -322,6 +324,14 @@ std::optional<QDate> dateOfDigits(const QString& day, const QString& month, cons
     const QDate date(year.size() == 2 ? expandTwoDigitYear(digits) : digits, month.toInt(), day.toInt());
     if (!date.isValid()) return std::nullopt;
     return date;
+}
+
+QString blanks(qint64 n) {
+    return QString(std::max<qint64>(n, 0), u' ');
+}
+
+QString padded(const QString& text, qint64 width) {
+    return text + blanks(width - text.size());
 }
 
 QString digitsOf(const QString& text) {

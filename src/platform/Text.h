@@ -63,6 +63,11 @@ QString fromCp850(const QByteArray& bytes);
 
 // A two-digit year read as 1950..2049.
 int expandTwoDigitYear(int yy);
+// n blanks; a count that comes out negative gives none.
+QString blanks(qint64 n);
+// The text followed by blanks up to width characters; a longer text is kept whole.
+QString padded(const QString& text, qint64 width);
+
 // Only the digits 0 to 9 of a text, in their order: what a digits-only box keeps.
 QString digitsOf(const QString& text);
 

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+using platform::blanks;
+using platform::padded;
+
 namespace listagem {
 
 namespace {
@@ -15,14 +18,6 @@ namespace {
 constexpr int kMarginWidth = 12;
 constexpr int kCheckPrinterRule = 107;
 constexpr int kDesktopRule = 76;
-
-QString blanks(int n) {
-    return QString(std::max(n, 0), u' ');
-}
-
-QString padded(const QString& text, int width) {
-    return text + blanks(width - int(text.size()));
-}
 
 const QString kMargin = blanks(kMarginWidth);
 
