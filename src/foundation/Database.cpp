@@ -2,6 +2,7 @@
 
 #include "foundation/Globals.h"
 #include "platform/AppFolder.h"
+#include "platform/FileStamp.h"
 #include "platform/MessageBox.h"
 #include "platform/SqliteText.h"
 #include "platform/SqliteValues.h"
@@ -12,8 +13,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -64,19 +63,7 @@ void showSharingMessage() {
 
 // The file behind a path: a file replaced under the same name (a restored backup) is
 // another file, which the open connection would never see.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-FileIdentity identityOf(const QString& file) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return {};
-    return {st.st_dev, st.st_ino};
-}
-
-FileIdentity g_openedFile;
+std::optional<platform::FileStamp> g_openedFile;
 
 // One connection serves the whole run: it is opened again only when it is closed or
 // the file moved or was replaced, so record sets read earlier keep working. Any
@@ -86,8 +73,9 @@ bool connectTo(const QString& file, QSqlError& error) {
                           ? QSqlDatabase::database(kConnectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
     if (!db.isValid()) return false;
-    const FileIdentity identity = identityOf(file);
-    if (db.isOpen() && db.databaseName() == file && identity == g_openedFile) return true;
+    const std::optional<platform::FileStamp> identity = platform::fileStampOf(file);
+    const bool sameFile = identity && g_openedFile && identity->sameFile(*g_openedFile);
+    if (db.isOpen() && db.databaseName() == file && sameFile) return true;
     if (db.isOpen()) db.close();
     db.setDatabaseName(file);
     // Wait a little for another program's lock before calling the file locked.

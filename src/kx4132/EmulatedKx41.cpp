@@ -13,7 +13,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <sys/stat.h>
 #include <utility>
 
 namespace kx4132 {
@@ -150,13 +149,6 @@ std::optional<std::pair<QString, QString>> wordsLines(const QString& words, int 
 }
 
 } // namespace
-
-std::optional<EmulatedKx41::FileStamp> EmulatedKx41::fileStamp(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
-    return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
-                     qint64(st.st_mtim.tv_nsec)};
-}
 
 EmulatedKx41::EmulatedKx41(const QString& folder) : m_folder(QDir::cleanPath(folder)) {
     const QString env = qEnvironmentVariable("KX4132_FALHA");
@@ -307,7 +299,7 @@ bool EmulatedKx41::saveMemory(const Memory& memory) {
     }
     m_memory = memory;
     m_reportStarts = std::move(starts);
-    m_memoryStamp = fileStamp(memoryPath());
+    m_memoryStamp = platform::fileStampOf(memoryPath());
     return true;
 }
 
@@ -321,7 +313,7 @@ QByteArray EmulatedKx41::reportLine(int number, const ReportEntry& e) {
 
 bool EmulatedKx41::memoryFileAsWritten() const {
     return m_memoryStamp && m_reportStarts.size() == m_memory.report.size() &&
-           fileStamp(memoryPath()) == m_memoryStamp;
+           platform::fileStampOf(memoryPath()) == m_memoryStamp;
 }
 
 bool EmulatedKx41::addReportEntry(const ReportEntry& entry) {
@@ -335,7 +327,7 @@ bool EmulatedKx41::addReportEntry(const ReportEntry& entry) {
                 file.close();
                 m_memory.report.append(entry);
                 m_reportStarts.append(start);
-                m_memoryStamp = fileStamp(memoryPath());
+                m_memoryStamp = platform::fileStampOf(memoryPath());
                 return true;
             }
             file.resize(start);
@@ -350,7 +342,7 @@ bool EmulatedKx41::removeLastReportEntry() {
     if (memoryFileAsWritten() && QFile::resize(memoryPath(), m_reportStarts.last())) {
         m_memory.report.removeLast();
         m_reportStarts.removeLast();
-        m_memoryStamp = fileStamp(memoryPath());
+        m_memoryStamp = platform::fileStampOf(memoryPath());
         return true;
     }
     Memory memory = m_memory;

@@ -3,6 +3,8 @@
 // the printer would, keeps the printer's memory in memoria.ini, puts every printed
 // document into papel/ as a text file of what the paper shows, and notes each call
 // in diario.log.
+#include "platform/FileStamp.h"
+
 #include "kx4132/Kx4132.h"
 
 #include <QList>
@@ -90,15 +92,6 @@ private:
         int column = 0;
     };
 
-    // What the memory file looked like after this printer wrote it, so that a change
-    // by anyone else is noticed before a line is added to it or taken from it.
-    struct FileStamp {
-        quint64 device, inode;
-        qint64 size, seconds, nanoseconds;
-        bool operator==(const FileStamp&) const = default;
-    };
-    static std::optional<FileStamp> fileStamp(const QString& path);
-
     void loadMemory();
     // Writes the whole memory; the report goes last, one line per check.
     bool saveMemory(const Memory& memory);
@@ -127,7 +120,9 @@ private:
 
     QString m_folder;
     Memory m_memory;
-    std::optional<FileStamp> m_memoryStamp;
+    // What the memory file looked like after this printer wrote it, so that a change
+    // by anyone else is noticed before a line is added to it or taken from it.
+    std::optional<platform::FileStamp> m_memoryStamp;
     QList<qint64> m_reportStarts;   // where each report line starts in the memory file
     std::optional<int> m_lastPaper; // the paper folder's last sheet number
     QStringList m_failing;

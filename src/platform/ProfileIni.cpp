@@ -1,5 +1,7 @@
 #include "platform/ProfileIni.h"
 
+#include "platform/FileStamp.h"
+
 #include "platform/AppFolder.h"
 #include "platform/Text.h"
 
@@ -12,10 +14,6 @@
 #include <QMutex>
 #include <QSaveFile>
 #include <optional>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace platform {
 
@@ -150,27 +148,6 @@ bool readLines(const QString& path, QList<Line>* lines) {
 // keys; it is read again only when it changed on disk (another size, time, inode or
 // device) and after this process wrote it, so that a large file is not read for every key.
 
-struct FileStamp {
-    qint64 size = -1;
-    qint64 modifiedNs = 0;
-    quint64 inode = 0;
-    quint64 device = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> stampOf(const QString& path) {
-#ifdef Q_OS_UNIX
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FileStamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                     quint64(st.st_ino), quint64(st.st_dev)};
-#else
-    const QFileInfo info(path);
-    if (!info.isFile()) return std::nullopt;
-    return FileStamp{info.size(), info.lastModified().toMSecsSinceEpoch() * 1000000, 0, 0};
-#endif
-}
-
 qint64 nowNs() {
     return QDateTime::currentMSecsSinceEpoch() * 1000000;
 }
@@ -230,7 +207,7 @@ void remember(const QString& path, ParsedFile parsed) {
 
 // The value of the key, read from the cached file when it is still the one on disk.
 std::optional<QString> cachedValue(const QString& path, const QString& section, const QString& key) {
-    const std::optional<FileStamp> stamp = stampOf(path);
+    const std::optional<FileStamp> stamp = platform::fileStampOf(path);
     if (!stamp) return std::nullopt;
     QMutexLocker locked(&cacheMutex());
     auto it = cache().find(path);
@@ -242,7 +219,7 @@ std::optional<QString> cachedValue(const QString& path, const QString& section, 
         const qint64 readNs = nowNs();
         ParsedFile parsed = parseFile(file.readAll());
         // A file that changed while it was read is taken as read, but read again next time.
-        const std::optional<FileStamp> after = stampOf(path);
+        const std::optional<FileStamp> after = platform::fileStampOf(path);
         parsed.stamp = after.value_or(FileStamp{});
         parsed.readNs = after == stamp ? readNs : parsed.stamp.modifiedNs;
         remember(path, std::move(parsed));
@@ -258,7 +235,7 @@ std::optional<QString> cachedValue(const QString& path, const QString& section, 
 // What this process just wrote is what the file holds; nothing else need be read.
 void rememberWritten(const QString& path, const QByteArray& bytes) {
     QMutexLocker locked(&cacheMutex());
-    const std::optional<FileStamp> stamp = stampOf(path);
+    const std::optional<FileStamp> stamp = platform::fileStampOf(path);
     if (!stamp || stamp->size != bytes.size()) {
         cache().remove(path);
         return;
