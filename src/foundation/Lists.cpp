@@ -5,12 +5,16 @@
 #include "platform/SqliteText.h"
 #include "platform/Text.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -203,19 +207,36 @@ private:
     std::vector<platform::RecordSet::Cell> m_cells;
 };
 
-void fillRegister(const platform::RecordSet& rs, const ListTarget& target) {
-    if (!target.setLines) return;
-    QStringList lines;
-    if (rs.isOpen()) {
-        const int codigo = rs.columnOf(QStringLiteral("Codigo"));
-        const int nome = rs.columnOf(QStringLiteral("Nome"));
-        const int count = rs.RecordCount();
-        lines.reserve(count);
-        for (int r = 0; r < count; ++r)
-            lines.append(rs.textAt(r, codigo) + QStringLiteral(" - ") + rs.textAt(r, nome));
-        std::sort(lines.begin(), lines.end(), listLineLess);
+// Decodes a text cell onto the end of a line; false for a cell that textAt reads
+// otherwise (a number, or a text that starts with marks or is not valid UTF-8).
+bool appendCell(QChar*& at, const platform::RecordSet::Cell& cell, QStringDecoder& utf8) {
+    if (cell.kind == platform::RecordSet::Cell::Null) return true;
+    if (cell.kind != platform::RecordSet::Cell::Text || cell.bytes.startsWith("\xEF\xBB\xBF")) return false;
+    at = utf8.appendToBuffer(at, cell.bytes);
+    return !utf8.hasError();
+}
+
+// Codigo, " - " and Nome, as textAt reads them, built in one piece: a register's
+// lines are all built again at every reload.
+QString registerLine(const platform::RecordSet& rs, int row, int codigo, int nome, QStringDecoder& utf8) {
+    const platform::RecordSet::Cell code = rs.cellAt(row, codigo);
+    const platform::RecordSet::Cell name = rs.cellAt(row, nome);
+    QString line(code.bytes.size() + 3 + name.bytes.size(), Qt::Uninitialized);
+    QChar* at = line.data();
+    if (appendCell(at, code, utf8)) {
+        for (const char16_t c : std::u16string_view(u" - "))
+            *at++ = c;
+        if (appendCell(at, name, utf8)) {
+            line.truncate(at - line.constData());
+            return line;
+        }
     }
-    target.setLines(lines);
+    utf8.resetState();
+    return rs.textAt(row, codigo) + QStringLiteral(" - ") + rs.textAt(row, nome);
+}
+
+void fillRegister(const platform::RecordSet& rs, const ListTarget& target) {
+    if (target.setLines) target.setLines(registerLines(rs));
 }
 
 void fillHistory(const platform::RecordSet& rs, const ListTarget& target) {
@@ -265,15 +286,73 @@ void fillHistory(const platform::RecordSet& rs, const ListTarget& target) {
         target.setTotal(platform::formatCents(TotalCheques, QStringLiteral("###,###,###,###,##0.00")));
 }
 
+// A line's size as the view's own delegate gives it, worked out once per text.
+class KeptLineSizes : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (option.font != m_font) {
+            m_sizes.clear();
+            m_font = option.font;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (const auto kept = m_sizes.constFind(text); kept != m_sizes.cend()) return *kept;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        // The lines of rows deleted since would pile up.
+        if (m_sizes.size() > 2 * index.model()->rowCount() + 256) m_sizes.clear();
+        m_sizes.insert(text, size);
+        return size;
+    }
+
+private:
+    mutable QFont m_font;
+    mutable QHash<QString, QSize> m_sizes;
+};
+
 } // namespace
+
+void replaceLines(QListWidget* box, const QStringList& lines) {
+    // Like a cleared list: no current line and none selected.
+    box->setCurrentItem(nullptr);
+    box->clearSelection();
+    const int before = box->count();
+    const int after = int(lines.size());
+    int head = 0;
+    while (head < before && head < after && box->item(head)->text() == lines[head])
+        ++head;
+    int tail = 0;
+    while (tail < before - head && tail < after - head &&
+           box->item(before - 1 - tail)->text() == lines[after - 1 - tail])
+        ++tail;
+    if (before - head - tail > 0) box->model()->removeRows(head, before - head - tail);
+    if (after - head - tail > 0) box->insertItems(head, lines.mid(head, after - head - tail));
+}
+
+QStringList registerLines(const platform::RecordSet& rs) {
+    QStringList lines;
+    if (!rs.isOpen()) return lines;
+    const int codigo = rs.columnOf(QStringLiteral("Codigo"));
+    const int nome = rs.columnOf(QStringLiteral("Nome"));
+    const int count = rs.RecordCount();
+    lines.reserve(count);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    for (int r = 0; r < count; ++r)
+        lines.append(registerLine(rs, r, codigo, nome, utf8));
+    sortListLines(lines);
+    return lines;
+}
+
+void keepLineSizes(QAbstractItemView* view) {
+    view->setItemDelegate(new KeptLineSizes(view));
+}
 
 ListTarget listWidgetTarget(QListWidget* list, QLineEdit* total) {
     ListTarget target;
     if (list) {
         target.setLines = [box = QPointer<QListWidget>(list)](const QStringList& lines) {
             if (!box) return;
-            box->clear();
-            box->addItems(lines);
+            replaceLines(box, lines);
         };
     }
     target.setTotal = totalSetter(total);
@@ -303,6 +382,48 @@ bool listLineLess(const QString& a, const QString& b) {
     const int byText = platform::compareNoCase(a, b);
     if (byText != 0) return byText < 0;
     return QString::compare(a, b) < 0;
+}
+
+void sortListLines(QStringList& lines) {
+    // Each line's first eight accentless folded letters, packed so that comparing the
+    // numbers compares the letters; nearly every pair of lines differs there (the codes
+    // lead them), and only the others need their whole keys.
+    struct Entry {
+        quint64 prefix[2];
+        qsizetype line;
+    };
+    std::vector<Entry> entries(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        char16_t units[8] = {};
+        platform::noCaseBasePrefix(lines[i], units, 8);
+        Entry& e = entries[size_t(i)];
+        e.line = i;
+        for (int half = 0; half < 2; ++half) {
+            e.prefix[half] = 0;
+            for (int k = 0; k < 4; ++k)
+                e.prefix[half] = e.prefix[half] << 16 | units[half * 4 + k];
+        }
+    }
+    std::vector<std::optional<platform::NoCaseKey>> keys(size_t(lines.size()));
+    auto keyOf = [&](qsizetype line) -> const platform::NoCaseKey& {
+        auto& key = keys[size_t(line)];
+        if (!key) key = platform::noCaseKey(lines[line]);
+        return *key;
+    };
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
+        if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
+        const platform::NoCaseKey& ka = keyOf(a.line);
+        const platform::NoCaseKey& kb = keyOf(b.line);
+        if (const int c = QString::compare(ka.base, kb.base)) return c < 0;
+        if (const int c = QString::compare(ka.folded, kb.folded)) return c < 0;
+        return QString::compare(lines[a.line], lines[b.line]) < 0;
+    });
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const Entry& e : entries)
+        sorted.append(std::move(lines[e.line]));
+    lines = std::move(sorted);
 }
 
 QString LinhaHistorico(const LogLineFields& row) {

@@ -3,6 +3,7 @@
 #include <QSqlDriver>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -20,6 +21,12 @@ char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
+// Composed form first, so that a letter typed as base + accent folds like the single
+// accented letter.
+QString foldAnyText(const QString& text) {
+    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
 // Folded text with its accents taken off, the first key of the order.
 QString baseLetters(const QString& folded) {
     const QString decomposed = folded.normalized(QString::NormalizationForm_D);
@@ -27,6 +34,60 @@ QString baseLetters(const QString& folded) {
     out.reserve(decomposed.size());
     for (const QChar c : decomposed)
         if (c.category() != QChar::Mark_NonSpacing) out += c;
+    return out;
+}
+
+// Below U+0300 no character combines with the one beside it, so a text made of them
+// folds, and loses its accents, character by character: the same results as the
+// normalising functions above, read from a table instead of worked out every time.
+constexpr char16_t kTabledEnd = 0x300;
+
+struct TabledChar {
+    char16_t folded[4];
+    char16_t base[4];
+    quint8 foldedSize;
+    quint8 baseSize;
+    bool fits; // its results fit here; a text holding one that does not is worked out
+};
+
+const TabledChar* tabledChars() {
+    static const auto table = [] {
+        std::array<TabledChar, kTabledEnd> t{};
+        for (char16_t c = 0; c < kTabledEnd; ++c) {
+            const QString folded = foldAnyText(QString(QChar(c)));
+            const QString base = baseLetters(folded);
+            TabledChar& e = t[c];
+            e.fits = folded.size() <= 4 && base.size() <= 4;
+            if (!e.fits) continue;
+            e.foldedSize = quint8(folded.size());
+            e.baseSize = quint8(base.size());
+            std::copy_n(reinterpret_cast<const char16_t*>(folded.utf16()), folded.size(), e.folded);
+            std::copy_n(reinterpret_cast<const char16_t*>(base.utf16()), base.size(), e.base);
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+bool isTabled(const QString& text) {
+    const TabledChar* table = tabledChars();
+    return std::all_of(text.cbegin(), text.cend(),
+                       [table](QChar c) { return c.unicode() < kTabledEnd && table[c.unicode()].fits; });
+}
+
+// The folded (or, with base, the accentless) text of a tabled one.
+QString fromTable(const QString& text, bool base) {
+    const TabledChar* table = tabledChars();
+    const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        size += base ? table[in[i]].baseSize : table[in[i]].foldedSize;
+    QString out(size, Qt::Uninitialized);
+    auto* at = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const TabledChar& c = table[in[i]];
+        at = base ? std::copy_n(c.base, c.baseSize, at) : std::copy_n(c.folded, c.foldedSize, at);
+    }
     return out;
 }
 
@@ -89,18 +150,41 @@ QString fromSqliteText(const char* bytes, qsizetype size) {
 }
 
 QString foldCase(const QString& text) {
-    // Composed form first, so that a letter typed as base + accent folds like the
-    // single accented letter.
-    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
+    return isTabled(text) ? fromTable(text, false) : foldAnyText(text);
+}
+
+NoCaseKey noCaseKey(const QString& text) {
+    if (isTabled(text)) return {fromTable(text, true), fromTable(text, false)};
+    QString folded = foldAnyText(text);
+    return {baseLetters(folded), std::move(folded)};
+}
+
+qsizetype noCaseBasePrefix(const QString& text, char16_t* out, qsizetype size) {
+    if (!isTabled(text)) {
+        const QString base = noCaseKey(text).base;
+        const qsizetype n = std::min(size, base.size());
+        std::copy_n(reinterpret_cast<const char16_t*>(base.utf16()), n, out);
+        return n;
+    }
+    const TabledChar* table = tabledChars();
+    qsizetype n = 0;
+    for (const QChar c : text) {
+        const TabledChar& t = table[c.unicode()];
+        for (qsizetype i = 0; i < t.baseSize; ++i) {
+            if (n == size) return n;
+            out[n++] = t.base[i];
+        }
+    }
+    return n;
 }
 
 int compareNoCase(const QString& a, const QString& b) {
-    const QString fa = foldCase(a);
-    const QString fb = foldCase(b);
-    if (fa == fb) return 0;
-    const int byBase = sign(QString::compare(baseLetters(fa), baseLetters(fb)));
+    const NoCaseKey ka = noCaseKey(a);
+    const NoCaseKey kb = noCaseKey(b);
+    if (ka.folded == kb.folded) return 0;
+    const int byBase = sign(QString::compare(ka.base, kb.base));
     if (byBase != 0) return byBase;
-    return sign(QString::compare(fa, fb));
+    return sign(QString::compare(ka.folded, kb.folded));
 }
 
 sqlite3* sqliteHandle(const QSqlDatabase& db) {
