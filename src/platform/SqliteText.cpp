@@ -95,6 +95,78 @@ int sign(int v) {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
 }
 
+// The characters of a text held as UTF-16, or as UTF-8 the way SQLite hands it over.
+struct Utf16Chars {
+    const char16_t* at;
+    const char16_t* end;
+    // The next character, -1 at the end.
+    int next() { return at == end ? -1 : *at++; }
+};
+
+struct Utf8Chars {
+    const unsigned char* at;
+    const unsigned char* end;
+    // The next character, -1 at the end; a sequence that does not encode one below
+    // U+0300 reads as kTabledEnd, which no table holds.
+    int next() {
+        if (at == end) return -1;
+        if (*at < 0x80) return *at++;
+        if (*at >= 0xC2 && *at <= 0xCB && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
+            const int c = (at[0] & 0x1F) << 6 | (at[1] & 0x3F);
+            at += 2;
+            return c;
+        }
+        at = end;
+        return kTabledEnd;
+    }
+};
+
+template <class Chars> bool allTabled(Chars chars, const TabledChar* table) {
+    for (int c = chars.next(); c >= 0; c = chars.next())
+        if (c >= kTabledEnd || !table[c].fits) return false;
+    return true;
+}
+
+// The units of a tabled text's folded or accentless form, one at a time.
+template <class Chars> class TabledUnits {
+public:
+    TabledUnits(Chars chars, const TabledChar* table, bool base)
+        : m_chars(chars), m_table(table), m_base(base) {}
+    // The next unit, -1 at the end.
+    int next() {
+        while (m_left == 0) {
+            const int c = m_chars.next();
+            if (c < 0) return -1;
+            const TabledChar& t = m_table[c];
+            m_unit = m_base ? t.base : t.folded;
+            m_left = m_base ? t.baseSize : t.foldedSize;
+        }
+        --m_left;
+        return *m_unit++;
+    }
+
+private:
+    Chars m_chars;
+    const TabledChar* m_table;
+    bool m_base;
+    const char16_t* m_unit = nullptr;
+    int m_left = 0;
+};
+
+// compareNoCase of two tabled texts, unit by unit, without building either form.
+template <class Chars> int compareTabled(Chars a, Chars b, const TabledChar* table) {
+    for (const bool base : {true, false}) {
+        TabledUnits<Chars> x(a, table, base), y(b, table, base);
+        for (;;) {
+            const int u = x.next();
+            const int v = y.next();
+            if (u != v) return u < v ? -1 : 1;
+            if (u < 0) break;
+        }
+    }
+    return 0;
+}
+
 int collate(void*, int n1, const void* p1, int n2, const void* p2) {
     const auto* a = static_cast<const char*>(p1);
     const auto* b = static_cast<const char*>(p2);
@@ -108,6 +180,12 @@ int collate(void*, int n1, const void* p1, int n2, const void* p2) {
         }
         return sign(n1 - n2);
     }
+    const Utf8Chars x{reinterpret_cast<const unsigned char*>(a),
+                      reinterpret_cast<const unsigned char*>(a) + n1};
+    const Utf8Chars y{reinterpret_cast<const unsigned char*>(b),
+                      reinterpret_cast<const unsigned char*>(b) + n2};
+    const TabledChar* table = tabledChars();
+    if (allTabled(x, table) && allTabled(y, table)) return compareTabled(x, y, table);
     return compareNoCase(fromSqliteText(a, n1), fromSqliteText(b, n2));
 }
 
@@ -132,6 +210,29 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         for (char& c : lower)
             c = asciiLower(c);
         sqlite3_result_text(ctx, lower.constData(), int(lower.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    const Utf8Chars chars{reinterpret_cast<const unsigned char*>(text),
+                          reinterpret_cast<const unsigned char*>(text) + n};
+    const TabledChar* table = tabledChars();
+    if (allTabled(chars, table)) {
+        // Folded unit by unit into UTF-8 (no such unit is a surrogate), without a QString.
+        QByteArray folded;
+        folded.reserve(2 * n);
+        TabledUnits<Utf8Chars> units(chars, table, false);
+        for (int u = units.next(); u >= 0; u = units.next()) {
+            if (u < 0x80) {
+                folded += char(u);
+            } else if (u < 0x800) {
+                folded += char(0xC0 | u >> 6);
+                folded += char(0x80 | (u & 0x3F));
+            } else {
+                folded += char(0xE0 | u >> 12);
+                folded += char(0x80 | (u >> 6 & 0x3F));
+                folded += char(0x80 | (u & 0x3F));
+            }
+        }
+        sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
         return;
     }
     const QByteArray folded = foldCase(fromSqliteText(text, n)).toUtf8();
@@ -179,6 +280,14 @@ qsizetype noCaseBasePrefix(const QString& text, char16_t* out, qsizetype size) {
 }
 
 int compareNoCase(const QString& a, const QString& b) {
+    const TabledChar* table = tabledChars();
+    if (isTabled(a) && isTabled(b)) {
+        const auto chars = [](const QString& s) {
+            const auto* at = reinterpret_cast<const char16_t*>(s.utf16());
+            return Utf16Chars{at, at + s.size()};
+        };
+        return compareTabled(chars(a), chars(b), table);
+    }
     const NoCaseKey ka = noCaseKey(a);
     const NoCaseKey kb = noCaseKey(b);
     if (ka.folded == kb.folded) return 0;

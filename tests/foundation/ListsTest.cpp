@@ -417,6 +417,12 @@ TEST_F(ListsTest, ListOrderIsTheFoldedOrderItAlwaysWas) {
     while (select.next())
         stored.append(select.value(0).toString());
     EXPECT_EQ(stored, byName);
+
+    // The SQL function folds the stored UTF-8 the same way.
+    ASSERT_TRUE(select.exec(QStringLiteral("SELECT Nome, kxfold(Nome) FROM Cidade ORDER BY rowid")));
+    for (qsizetype i = 0; select.next(); ++i)
+        EXPECT_EQ(select.value(1).toString(), referenceFolded(select.value(0).toString()))
+            << kOrderCases[i].what;
 }
 
 // Cells the fast line builder leaves to the record set's own reading: each line must
