@@ -286,28 +286,47 @@ void fillHistory(const platform::RecordSet& rs, const ListTarget& target) {
         target.setTotal(platform::formatCents(TotalCheques, QStringLiteral("###,###,###,###,##0.00")));
 }
 
-// A line's size as the view's own delegate gives it, worked out once per text.
+// A line's size as the view's own delegate gives it, worked out once per text, and
+// found again by the line itself while it stays in the list unchanged.
 class KeptLineSizes : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit KeptLineSizes(QListWidget* list) : QStyledItemDelegate(list) {
+        const QAbstractItemModel* model = list->model();
+        auto forget = [this, model](int first, int last) {
+            for (int row = first; row <= last; ++row)
+                m_byLine.remove(model->index(row, 0).internalPointer());
+        };
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [forget](const QModelIndex&, int first, int last) { forget(first, last); });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [forget](const QModelIndex& from, const QModelIndex& to) { forget(from.row(), to.row()); });
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_byLine.clear(); });
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         if (option.font != m_font) {
-            m_sizes.clear();
+            m_byLine.clear();
+            m_byText.clear();
             m_font = option.font;
         }
+        // A list widget's index points at its line.
+        const void* line = index.internalPointer();
+        if (const auto kept = m_byLine.constFind(line); kept != m_byLine.cend()) return *kept;
         const QString text = index.data(Qt::DisplayRole).toString();
-        if (const auto kept = m_sizes.constFind(text); kept != m_sizes.cend()) return *kept;
-        const QSize size = QStyledItemDelegate::sizeHint(option, index);
-        // The lines of rows deleted since would pile up.
-        if (m_sizes.size() > 2 * index.model()->rowCount() + 256) m_sizes.clear();
-        m_sizes.insert(text, size);
-        return size;
+        auto kept = m_byText.constFind(text);
+        if (kept == m_byText.cend()) {
+            // The texts of lines deleted since would pile up.
+            if (m_byText.size() > 2 * index.model()->rowCount() + 256) m_byText.clear();
+            kept = m_byText.insert(text, QStyledItemDelegate::sizeHint(option, index));
+        }
+        m_byLine.insert(line, *kept);
+        return *kept;
     }
 
 private:
     mutable QFont m_font;
-    mutable QHash<QString, QSize> m_sizes;
+    mutable QHash<QString, QSize> m_byText;
+    mutable QHash<const void*, QSize> m_byLine;
 };
 
 } // namespace
@@ -343,8 +362,8 @@ QStringList registerLines(const platform::RecordSet& rs) {
     return lines;
 }
 
-void keepLineSizes(QAbstractItemView* view) {
-    view->setItemDelegate(new KeptLineSizes(view));
+void keepLineSizes(QListWidget* list) {
+    list->setItemDelegate(new KeptLineSizes(list));
 }
 
 ListTarget listWidgetTarget(QListWidget* list, QLineEdit* total) {
@@ -404,8 +423,9 @@ void sortListLines(QStringList& lines) {
                 e.prefix[half] = e.prefix[half] << 16 | units[half * 4 + k];
         }
     }
-    std::vector<std::optional<platform::NoCaseKey>> keys(size_t(lines.size()));
+    std::vector<std::optional<platform::NoCaseKey>> keys;
     auto keyOf = [&](qsizetype line) -> const platform::NoCaseKey& {
+        if (keys.empty()) keys.resize(size_t(lines.size()));
         auto& key = keys[size_t(line)];
         if (!key) key = platform::noCaseKey(lines[line]);
         return *key;

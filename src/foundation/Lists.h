@@ -11,7 +11,6 @@
 #include <functional>
 
 class HistoryLines;
-class QAbstractItemView;
 class QListWidget;
 class QLineEdit;
 class QStringListModel;
@@ -45,10 +44,10 @@ void replaceLines(QListWidget* list, const QStringList& lines);
 // sorted by listLineLess; none when the record set is not open.
 QStringList registerLines(const platform::RecordSet& rs);
 
-// Lets a list view that is refilled whole measure each distinct line once: the view
+// Lets a list box that is refilled whole measure each distinct line once: the view
 // measures every line again after any change, which for a register of ten thousand
 // lines costs more than the rest of the refill. Sizes are kept by text and font.
-void keepLineSizes(QAbstractItemView* view);
+void keepLineSizes(QListWidget* list);
 
 // A model behind a list view, replaced with one setStringList call: the way to show
 // the history's tens of thousands of lines (give the view uniformItemSizes).

@@ -574,6 +574,14 @@ TEST(KeepLineSizes, ListIsLaidOutAsWithoutIt) {
     for (QListWidget* list : {&measured, &kept})
         replaceLines(list, shortLines);
     compare("the long line gone");
+    for (QListWidget* list : {&measured, &kept})
+        list->item(1)->setText("00002 - " + QString(40, u'M'));
+    compare("a line's text changed in place");
+    for (QListWidget* list : {&measured, &kept}) {
+        list->clear();
+        list->addItems({"00009 - " + QString(50, u'W'), "00010 - i"});
+    }
+    compare("every line replaced by others");
 }
 
 TEST_F(ListsTest, KindsWithoutAListTouchNothing) {
