@@ -9,12 +9,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -207,31 +205,43 @@ private:
     std::vector<platform::RecordSet::Cell> m_cells;
 };
 
-// Decodes a text cell onto the end of a line; false for a cell that textAt reads
-// otherwise (a number, or a text that starts with marks or is not valid UTF-8).
-bool appendCell(QChar*& at, const platform::RecordSet::Cell& cell, QStringDecoder& utf8) {
+// Decodes a text cell onto the end of a line when it is valid UTF-8 of characters below
+// U+0800, as names nearly always are; false for any other cell, which textAt then reads
+// (a number, a character of three bytes or more, broken UTF-8).
+bool appendCell(char16_t*& at, const platform::RecordSet::Cell& cell) {
     if (cell.kind == platform::RecordSet::Cell::Null) return true;
-    if (cell.kind != platform::RecordSet::Cell::Text || cell.bytes.startsWith("\xEF\xBB\xBF")) return false;
-    at = utf8.appendToBuffer(at, cell.bytes);
-    return !utf8.hasError();
+    if (cell.kind != platform::RecordSet::Cell::Text) return false;
+    const auto* in = reinterpret_cast<const unsigned char*>(cell.bytes.data());
+    const auto* end = in + cell.bytes.size();
+    char16_t* out = at;
+    while (in < end) {
+        if (*in < 0x80) {
+            *out++ = *in++;
+        } else if (*in >= 0xC2 && *in <= 0xDF && end - in >= 2 && (in[1] & 0xC0) == 0x80) {
+            *out++ = char16_t((in[0] & 0x1F) << 6 | (in[1] & 0x3F));
+            in += 2;
+        } else {
+            return false;
+        }
+    }
+    at = out;
+    return true;
 }
 
 // Codigo, " - " and Nome, as textAt reads them, built in one piece: a register's
 // lines are all built again at every reload.
-QString registerLine(const platform::RecordSet& rs, int row, int codigo, int nome, QStringDecoder& utf8) {
+QString registerLine(const platform::RecordSet& rs, int row, int codigo, int nome) {
     const platform::RecordSet::Cell code = rs.cellAt(row, codigo);
     const platform::RecordSet::Cell name = rs.cellAt(row, nome);
     QString line(code.bytes.size() + 3 + name.bytes.size(), Qt::Uninitialized);
-    QChar* at = line.data();
-    if (appendCell(at, code, utf8)) {
-        for (const char16_t c : std::u16string_view(u" - "))
-            *at++ = c;
-        if (appendCell(at, name, utf8)) {
-            line.truncate(at - line.constData());
+    auto* at = reinterpret_cast<char16_t*>(line.data());
+    if (appendCell(at, code)) {
+        at = std::copy_n(u" - ", 3, at);
+        if (appendCell(at, name)) {
+            line.truncate(at - reinterpret_cast<const char16_t*>(line.constData()));
             return line;
         }
     }
-    utf8.resetState();
     return rs.textAt(row, codigo) + QStringLiteral(" - ") + rs.textAt(row, nome);
 }
 
@@ -355,9 +365,8 @@ QStringList registerLines(const platform::RecordSet& rs) {
     const int nome = rs.columnOf(QStringLiteral("Nome"));
     const int count = rs.RecordCount();
     lines.reserve(count);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     for (int r = 0; r < count; ++r)
-        lines.append(registerLine(rs, r, codigo, nome, utf8));
+        lines.append(registerLine(rs, r, codigo, nome));
     sortListLines(lines);
     return lines;
 }

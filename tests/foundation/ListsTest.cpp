@@ -446,6 +446,10 @@ TEST_F(ListsTest, RegisterLinesReadEveryCellAsTheRecordSetDoes) {
         {"number as code", "10", "'Dez'"},
         {"real as name", "'00011'", "1.5"},
         {"beyond the BMP", "'00012'", "'\U0001D400'"},
+        {"three-byte letter", "'00013'", "'10 €'"},
+        {"first and last two-byte letters", "'00014'", "'\u0080\u07FF'"},
+        {"overlong encoding", "'00015'", "CAST(X'41C0AF' AS TEXT)"},
+        {"lead byte before a plain letter", "'00016'", "CAST(X'C341' AS TEXT)"},
     };
     for (const Case& c : cases)
         sql(QStringLiteral("INSERT INTO Favorecido (Codigo, Nome) VALUES (%1, %2)")
