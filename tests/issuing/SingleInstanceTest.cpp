@@ -401,8 +401,10 @@ TEST_F(UntrustedPeer, UnknownItemsAreIgnored) {
 
 TEST_F(UntrustedPeer, ControlCharactersNeverReachTheFields) {
     EXPECT_TRUE(send(frame(request({{"Text1(2)", QStringLiteral("Joao\r\nSilva\x1b@X\0cut\x7f")},
-                                    {"Text1(3)", QStringLiteral("\tCuritiba\t")}}))));
-    EXPECT_EQ(m_recorder.events, (QStringList{"Text1(2)=JoaoSilva@Xcut", "Text1(3)=Curitiba", "activate"}));
+                                    {"Text1(3)", QStringLiteral("\tCuritiba\t")},
+                                    {"Text1(6)", QStringLiteral("\uFEFF12\u200B3\u2028")}}))));
+    EXPECT_EQ(m_recorder.events,
+              (QStringList{"Text1(2)=JoaoSilva@Xcut", "Text1(3)=Curitiba", "Text1(6)=123", "activate"}));
 }
 
 TEST_F(UntrustedPeer, RequestArrivingInPiecesIsPutTogether) {
