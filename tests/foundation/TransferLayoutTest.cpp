@@ -31,6 +31,29 @@ TEST(TransferLayout, ValueHoldsFourteenThreeDigitFieldsThenTheName) {
     EXPECT_EQ(wide.size(), 91);
 }
 
+// A position whose number lies beyond the 64-bit range is no number: it is written as
+// typed, and the value it makes is refused when read, as by the register's check.
+TEST(TransferLayout, PositionsBeyondTheWholeNumbersAreKeptAsTypedAndRefused) {
+    const struct {
+        const char* name;
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"far below the range", "-99999999999999999999", "-99999999999999999999"},
+        {"just below the range", "-9223372036854775809", "-9223372036854775809"},
+        {"rounding past the smallest", "-9223372036854775808.5", "-9223372036854775808.5"},
+        {"the smallest whole number", "-9223372036854775808", "-9223372036854775808"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList positions = kDefault;
+        positions[9] = QString::fromLatin1(c.typed);
+        const QString value = MontaLayoutChequeTransf(positions, QStringLiteral("BANCO"));
+        EXPECT_EQ(value.split(u',')[9], QString::fromLatin1(c.written));
+        EXPECT_FALSE(LeLayoutChequeTransf(value));
+    }
+}
+
 TEST(TransferLayout, ValuesAreReadBackByPosition) {
     const auto layout =
         LeLayoutChequeTransf(MontaLayoutChequeTransf(kDefault, QStringLiteral("BANCO EXEMPLO")));
