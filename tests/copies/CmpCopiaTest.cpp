@@ -13,6 +13,7 @@
 #include "support/FakeDesktopPrinter.h"
 #include "support/MainWindowSupport.h"
 #include "support/MockDriver.h"
+#include "support/OptionSetSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -373,6 +374,17 @@ TEST_F(CmpCopiaTest, DestinationComesFromEnvioCopiaAndIsStoredOnClosing) {
         EXPECT_EQ(opcao("EnvioCopia"), QString::number(c.selected));
         closeAllWindows();
     }
+}
+
+TEST_F(CmpCopiaTest, TabEntersTheDestinationsOnTheChosenOne) {
+    addLayout("001", "Padrao", kPadrao);
+    writeIni("[Opcoes]\r\nEnvioCopia=2\r\n");
+    ASSERT_TRUE(startMain());
+    CmpCopia* dialog = open();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    expectTabFollowsTheChoice(dialog->BtnCmd(1), {dialog->OpEnvio(0), dialog->OpEnvio(1), dialog->OpEnvio(2)},
+                              dialog->CheckImpInv(), {0, 1, 2, 1});
 }
 
 TEST_F(CmpCopiaTest, InvertedPrintingStartsFromOpcImpInvAndIsStoredByItsRule) {

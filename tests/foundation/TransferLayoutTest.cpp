@@ -64,11 +64,21 @@ TEST(TransferLayout, ValuesAreReadBackByPosition) {
     EXPECT_EQ(layout->C(1), 91);
     EXPECT_EQ(layout->C(7), 93);
 
+    // A value that ends after the fourteen fields, with no name, still reads.
+    const QString fieldsOnly = QStringLiteral("002,005,007,012,012,015,015,091,023,008,060,093,060,093");
+    ASSERT_EQ(fieldsOnly.size(), 55);
+    const auto nameless = LeLayoutChequeTransf(fieldsOnly);
+    ASSERT_TRUE(nameless);
+    EXPECT_EQ(nameless->nome, "");
+    EXPECT_EQ(nameless->C(7), 93);
+
     const struct {
         const char* name;
         QString value;
     } refused[] = {
         {"shorter than the fields", QStringLiteral("002,005,007")},
+        {"the last field one digit short",
+         QStringLiteral("002,005,007,012,012,015,015,091,023,008,060,093,060,09")},
         {"a field that is no number",
          QStringLiteral("002,0x5,007,012,012,015,015,091,023,008,060,093,060,093    ; B")},
         {"a negative field",
