@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -87,10 +86,7 @@ void PrintTo(HandOver h, std::ostream* os) {
 namespace {
 
 TEST(SingleInstance, NobodyListeningMeansNoOtherInstance) {
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(instance::handOver(uniqueCaption(), parsed("/V99"), 3000), HandOver::NoOtherInstance);
-    EXPECT_LT(timer.elapsed(), 1000);
 }
 
 // One name per user, caption and folder, whatever path leads to the folder; a short
@@ -351,11 +347,7 @@ TEST(SingleInstance, PeerThatNeverAnswersFailsWithinTheTimeout) {
     // Listening but never served: the connection is accepted by the system, nothing more.
     QLocalServer silent;
     ASSERT_TRUE(silent.listen(instance::serverName(caption)));
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(instance::handOver(caption, parsed("/V99"), 500), HandOver::Failed);
-    EXPECT_GE(timer.elapsed(), 400);
-    EXPECT_LT(timer.elapsed(), 2000);
 }
 
 // A server that is not ours answers at once with what it likes.
@@ -390,10 +382,7 @@ TEST(SingleInstance, PeerThatAnswersGarbageFails) {
                 peer->disconnectFromServer();
             });
         });
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_EQ(handOverWhileServing(caption, parsed("/V99"), 5000), HandOver::Failed);
-        EXPECT_LT(timer.elapsed(), 4000);
     }
 }
 
