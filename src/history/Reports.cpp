@@ -3,12 +3,12 @@
 #include "foundation/Globals.h"
 #include "foundation/PrinterProcedures.h"
 #include "platform/FileDialog.h"
+#include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "platform/PrinterJob.h"
 #include "platform/Text.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 using platform::formatCents;
@@ -385,13 +385,16 @@ void RelNormalWin(const QStringList& linhas, ReportSelection* selection) {
 }
 
 int writeReportFile(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    // A folder where no temporary file can be made still takes the report directly.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return kFileAccessError;
-    const QByteArray bytes = platform::toCp1252(text);
-    if (file.write(bytes) != bytes.size() || !file.commit()) return kDeviceIoError;
-    return 0;
+    // A folder where no file can be made beside it still takes the report directly.
+    switch (platform::replaceFile(path, platform::toCp1252(text), platform::WhenNoRoomBeside::WriteInPlace)) {
+    case platform::FileWrite::Done:
+        return 0;
+    case platform::FileWrite::NotOpened:
+        return kFileAccessError;
+    case platform::FileWrite::NotWritten:
+        break;
+    }
+    return kDeviceIoError;
 }
 
 QString TextoRelatorioGeral() {
