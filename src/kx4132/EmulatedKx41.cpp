@@ -486,8 +486,10 @@ bool EmulatedKx41::writePaper(const QString& kind, const QStringList& lines, QSt
     for (const QString& line : lines)
         text += platform::rtrimBlanks(line) + u'\n';
     // Paper that cannot be written whole is not printed: no sheet is left behind.
-    if (platform::replaceFile(paperFolder() + u'/' + name, text.toUtf8()) != platform::FileWrite::Done)
+    if (platform::replaceFile(paperFolder() + u'/' + name, text.toUtf8()) != platform::FileWrite::Done) {
+        m_paperLost = true;
         return false;
+    }
     *m_lastPaper += 1;
     *fileName = name;
     return true;
@@ -565,6 +567,7 @@ qint16 EmulatedKx41::IniciaPorta(const QByteArray& porta) {
     if (!ports.match(QString::fromLatin1(porta)).hasMatch())
         return logged(call, 0, QStringLiteral("porta desconhecida"));
     m_portOpen = true;
+    m_paperLost = false;
     return logged(call, 1);
 }
 
@@ -588,6 +591,8 @@ qint16 EmulatedKx41::FechaPorta() {
         if (!ok) return logged(call, 0, QStringLiteral("documento retido não pôde ser gravado"));
         if (!name.isEmpty()) note = QStringLiteral("documento retido impresso em ") + name;
     }
+    if (std::exchange(m_paperLost, false))
+        return logged(call, 0, QStringLiteral("um documento do ciclo não pôde ser gravado"));
     return logged(call, 1, note);
 }
 
@@ -718,6 +723,7 @@ qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& va
     if (!addReportEntry({name, *code, amount, payee, city, date->toString(QStringLiteral("dd/MM/yyyy"))})) {
         // Not printed: the sheet and its number go back.
         if (QFile::remove(paperFolder() + u'/' + name)) *m_lastPaper -= 1;
+        m_paperLost = true;
         return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
     }
     m_extraFields.clear();

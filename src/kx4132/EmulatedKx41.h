@@ -146,6 +146,8 @@ private:
     std::optional<int> m_lastPaper; // the paper folder's last sheet number
     QStringList m_failing;
     bool m_portOpen = false;
+    // A document of the cycle did not reach the paper: the cycle did not end well.
+    bool m_paperLost = false;
     int m_mode = 3;
     bool m_inverted = false;
     std::optional<Document> m_held;

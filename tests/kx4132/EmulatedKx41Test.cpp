@@ -210,45 +210,57 @@ protected:
 // A printer that cannot put a document on paper, or its memory into its file, answers
 // failure and leaves every file as it was: the check is not counted as printed.
 TEST_P(PrinterOnAFullDisk, WhatCannotBeWrittenWholeIsRefused) {
-    const Operation refused[] = {
+    // Each in a cycle of its own: a cycle in which a document did not reach the paper
+    // does not end well either.
+    const struct {
+        const char* name;
+        std::function<qint16(EmulatedKx41&)> call;
+        qint16 answer;
+        qint16 closing;
+    } refused[] = {
         {"ImprimeCheque",
          [](EmulatedKx41& p) {
              return p.ImprimeCheque("001", "20,00", "Beltrano", "Santos", "15/03/24", "");
-         }},
-        {"FormataTX at once", [](EmulatedKx41& p) { return p.FormataTX("verso\n", 3, 0, 0, 0, 0); }},
+         },
+         0, 0},
+        {"FormataTX printing at once", [](EmulatedKx41& p) { return p.FormataTX("verso\n", 3, 0, 0, 0, 0); },
+         0, 0},
         {"TravaDoc releasing text",
          [](EmulatedKx41& p) {
              p.TravaDoc(1);
              p.FormataTX("verso\n", 3, 0, 0, 0, 0);
              return p.TravaDoc(0);
-         }},
-        {"FechaPorta releasing text",
+         },
+         0, 0},
+        {"text held until the port closes",
          [](EmulatedKx41& p) {
              p.TravaDoc(1);
-             p.FormataTX("verso\n", 3, 0, 0, 0, 0);
-             const qint16 answer = p.FechaPorta();
-             p.IniciaPorta("COM1");
-             return answer;
-         }},
-        {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kNeatLayout); }},
-        {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("02", "Beltrano"); }},
-        {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("*"); }},
-        {"AlteraMoeda", [](EmulatedKx41& p) { return p.AlteraMoeda("Peso", "Pesos"); }},
-        {"ComandoTX date format", [](EmulatedKx41& p) { return p.ComandoTX(dateFormatCommand('2'), 5); }},
-        {"CancelaRel all", [](EmulatedKx41& p) { return p.CancelaRel("*"); }},
+             return p.FormataTX("verso\n", 3, 0, 0, 0, 0);
+         },
+         1, 0},
+        {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kNeatLayout); }, 0, 1},
+        {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("02", "Beltrano"); }, 0, 1},
+        {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("*"); }, 0, 1},
+        {"AlteraMoeda", [](EmulatedKx41& p) { return p.AlteraMoeda("Peso", "Pesos"); }, 0, 1},
+        {"ComandoTX date format", [](EmulatedKx41& p) { return p.ComandoTX(dateFormatCommand('2'), 5); }, 0,
+         1},
+        {"CancelaRel all", [](EmulatedKx41& p) { return p.CancelaRel("*"); }, 0, 1},
     };
     EmulatedKx41 printer(folder());
     ASSERT_EQ(printer.IniciaPorta("COM1"), 1);
     ASSERT_EQ(printer.IncluiFavorecido("01", "Fulano"), 1);
     ASSERT_EQ(printer.ImprimeCheque("001", "10,00", "Fulano", "Campinas", "15/03/24", ""), 1);
     ASSERT_EQ(printer.MontaValor("10,00", "real", "reais"), 0);
+    ASSERT_EQ(printer.FechaPorta(), 1);
     const QByteArray memory = readBytes(printer.memoryPath());
     const QStringList paper = m_disk.files(printer.paperFolder());
     const QStringList report = printer.reportEntries();
     m_disk.fill();
 
-    for (const Operation& op : refused) {
-        EXPECT_EQ(op.call(printer), 0) << op.name;
+    for (const auto& op : refused) {
+        ASSERT_EQ(printer.IniciaPorta("COM1"), 1) << op.name;
+        EXPECT_EQ(op.call(printer), op.answer) << op.name;
+        EXPECT_EQ(printer.FechaPorta(), op.closing) << op.name;
         EXPECT_EQ(readBytes(printer.memoryPath()), memory) << op.name;
         EXPECT_EQ(m_disk.files(printer.paperFolder()), paper) << op.name;
         EXPECT_EQ(printer.reportEntries(), report) << op.name;
