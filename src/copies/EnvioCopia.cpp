@@ -15,15 +15,7 @@ QByteArray copyFileRecord(const QString& copy) {
 }
 
 int appendCopyFile(const QString& path, const QString& copy) {
-    switch (platform::appendToFile(path, copyFileRecord(copy))) {
-    case platform::FileWrite::Done:
-        return 0;
-    case platform::FileWrite::NotOpened:
-        return kCopyFileOpenError;
-    case platform::FileWrite::NotWritten:
-        break;
-    }
-    return kCopyFileWriteError;
+    return platform::writeErrorNumber(platform::appendToFile(path, copyFileRecord(copy)));
 }
 
 QStringList copyLines(const QString& copy) {

@@ -19,8 +19,6 @@ using platform::mid;
 namespace {
 
 constexpr int kTypeMismatch = 13;
-constexpr int kFileAccessError = 75;
-constexpr int kDeviceIoError = 57;
 constexpr int kDefaultPageSize = 55;
 
 struct Labels {
@@ -386,15 +384,8 @@ void RelNormalWin(const QStringList& linhas, ReportSelection* selection) {
 
 int writeReportFile(const QString& path, const QString& text) {
     // A folder where no file can be made beside it still takes the report directly.
-    switch (platform::replaceFile(path, platform::toCp1252(text), platform::WhenNoRoomBeside::WriteInPlace)) {
-    case platform::FileWrite::Done:
-        return 0;
-    case platform::FileWrite::NotOpened:
-        return kFileAccessError;
-    case platform::FileWrite::NotWritten:
-        break;
-    }
-    return kDeviceIoError;
+    return platform::writeErrorNumber(
+        platform::replaceFile(path, platform::toCp1252(text), platform::WhenNoRoomBeside::WriteInPlace));
 }
 
 QString TextoRelatorioGeral() {

@@ -123,4 +123,16 @@ FileWrite appendToFile(const QString& path, const QByteArray& bytes) {
     return FileWrite::NotWritten;
 }
 
+int writeErrorNumber(FileWrite result) {
+    switch (result) {
+    case FileWrite::Done:
+        return 0;
+    case FileWrite::NotOpened:
+        return 75;
+    case FileWrite::NotWritten:
+        break;
+    }
+    return 57;
+}
+
 } // namespace platform

@@ -29,6 +29,11 @@ FileWrite replaceFile(const QString& path, const QByteArray& bytes,
 // what went in is taken out again (a file made for them is removed).
 FileWrite appendToFile(const QString& path, const QByteArray& bytes);
 
+// The run-time error number the operator is told for a write: 0 when done, 75 (path
+// or file access) when the file could not be opened, 57 (device I/O) when its bytes did
+// not all reach the disk.
+int writeErrorNumber(FileWrite result);
+
 // Where the bytes meet the disk. Tests put a disk that fills up in its place.
 class DiskSeam {
 public:
