@@ -385,7 +385,7 @@ void RelNormalWin(const QStringList& linhas, ReportSelection* selection) {
 int writeReportFile(const QString& path, const QString& text) {
     // A folder where no file can be made beside it still takes the report directly.
     return platform::writeErrorNumber(
-        platform::replaceFile(path, platform::toCp1252(text), platform::WhenNoRoomBeside::WriteInPlace));
+        platform::replaceFile(path, platform::toCp1252(text), {.inPlaceWhenRefused = true}));
 }
 
 QString TextoRelatorioGeral() {

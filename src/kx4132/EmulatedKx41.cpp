@@ -830,14 +830,15 @@ qint16 EmulatedKx41::MontaValor(const QByteArray& valor, const QByteArray& singu
                                         platform::fromCp1252(plural).trimmed());
     const QByteArray bytes = platform::toCp1252(words + u'.');
     // By its name; the folder is read only when that name cannot be written, for the
-    // file under another letter case in a folder that takes no new file.
+    // file under another letter case in a folder that takes no new file. The caller
+    // reads it back at once: it need not wait for the disk.
+    const platform::Replacing how{.inPlaceWhenRefused = true, .durable = false};
     const QString named = QDir::currentPath() + QStringLiteral("/Extenso.ret");
     QString path = named;
-    auto written = platform::replaceFile(path, bytes, platform::WhenNoRoomBeside::WriteInPlace);
+    auto written = platform::replaceFile(path, bytes, how);
     if (written == platform::FileWrite::NotOpened) {
         path = platform::findFileNoCase(QDir::currentPath(), QStringLiteral("Extenso.ret"));
-        if (path != named)
-            written = platform::replaceFile(path, bytes, platform::WhenNoRoomBeside::WriteInPlace);
+        if (path != named) written = platform::replaceFile(path, bytes, how);
     }
     if (written == platform::FileWrite::NotOpened)
         return logged(call, 2, QStringLiteral("não foi possível abrir ") + path);

@@ -75,7 +75,7 @@ void setDisk(DiskSeam* seam) {
     g_disk = seam;
 }
 
-FileWrite replaceFile(const QString& path, const QByteArray& bytes, WhenNoRoomBeside noRoom) {
+FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing how) {
     const QFileInfo info(path);
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
     struct stat old {};
@@ -86,12 +86,11 @@ FileWrite replaceFile(const QString& path, const QByteArray& bytes, WhenNoRoomBe
     const int fd = createBeside(target, &temporary);
     if (fd < 0) {
         // Only a folder that refuses the operator; a full one would lose the file here.
-        if (noRoom == WhenNoRoomBeside::Fail || (errno != EACCES && errno != EPERM))
-            return FileWrite::NotOpened;
+        if (!how.inPlaceWhenRefused || (errno != EACCES && errno != EPERM)) return FileWrite::NotOpened;
         const int direct =
             ::open(encoded(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (direct < 0) return FileWrite::NotOpened;
-        return writeAndClose(direct, bytes, true) ? FileWrite::Done : FileWrite::NotWritten;
+        return writeAndClose(direct, bytes, how.durable) ? FileWrite::Done : FileWrite::NotWritten;
     }
     if (existed) {
         // Owner first: changing it may clear the mode's special bits.
@@ -100,7 +99,7 @@ FileWrite replaceFile(const QString& path, const QByteArray& bytes, WhenNoRoomBe
     }
     // Flushed and closed before the rename, so that what replaces the file is whole on
     // the disk; a full disk shows here at the latest.
-    if (!writeAndClose(fd, bytes, true) ||
+    if (!writeAndClose(fd, bytes, how.durable) ||
         ::rename(temporary.constData(), encoded(target).constData()) != 0) {
         ::unlink(temporary.constData());
         return FileWrite::NotWritten;

@@ -14,16 +14,21 @@ enum class FileWrite {
     NotWritten, // its bytes did not all reach the disk; the file is as it was
 };
 
-// What to do when the folder takes no new file, so nothing can be written beside the
-// file: fail, or write over the file itself (a file the operator named in a folder he
-// may not add to; a failure then leaves it cut short).
-enum class WhenNoRoomBeside { Fail, WriteInPlace };
+// How a file is replaced.
+struct Replacing {
+    // When the folder refuses a new file beside it (a report the operator names in a
+    // folder where he may only change files), the file itself is written over; a
+    // failure then leaves it cut short.
+    bool inPlaceWhenRefused = false;
+    // The bytes are on the disk itself before the rename, so that the file survives a
+    // crash; a file read back at once and never again need not wait for the disk.
+    bool durable = true;
+};
 
-// Writes bytes beside the file, flushes them to the disk and checks every step before
-// renaming them over it: the file holds either its old bytes or the new ones. The file
-// keeps its permissions and owner; through a symbolic link its target is replaced.
-FileWrite replaceFile(const QString& path, const QByteArray& bytes,
-                      WhenNoRoomBeside noRoom = WhenNoRoomBeside::Fail);
+// Writes bytes beside the file, flushes them and checks every step before renaming
+// them over it: the file holds either its old bytes or the new ones. The file keeps
+// its permissions and owner; through a symbolic link its target is replaced.
+FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing how = {});
 
 // Adds bytes at the end of the file, made when absent. When not all of them go in,
 // what went in is taken out again (a file made for them is removed).
