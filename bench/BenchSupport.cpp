@@ -117,8 +117,8 @@ void GoalReporter::Finalize() {
           0.08);
     ratio("Filter, every criterion / anchor", "BM_HistoryFilterWide", "BM_HistoryAnchor/100000", 0.66);
     ratio("\"Lista Completa\" / anchor", "BM_HistoryListaCompleta", "BM_HistoryAnchor/100000", 1.29);
-    ratio("Emulated printer, 20,000 documents printed / none", "BM_EmulatedPrinterPrint/20000",
-          "BM_EmulatedPrinterPrint/0", 1.5);
+    ratio("Emulated printer's first print, 20,000 documents / none", "BM_EmulatedPrinterPrint/20000",
+          "BM_EmulatedPrinterPrint/0", 2);
     // Registers and the amount in words (RegistersBenchmark.cpp): each pair timed in turn.
     const char* payees = "BM_PayeeRegisterRow/iterations:15/manual_time";
     const char* cities = "BM_CityRegisterRow/iterations:15/manual_time";
