@@ -46,7 +46,8 @@ QStringList registerLines(const platform::RecordSet& rs);
 
 // Lets a list box that is refilled whole measure each distinct line once: the view
 // measures every line again after any change, which for a register of ten thousand
-// lines costs more than the rest of the refill. Sizes are kept by text and font.
+// lines costs more than the rest of the refill. A size is kept for each line while it
+// stays unchanged, and for each text, until the list's font changes.
 void keepLineSizes(QListWidget* list);
 
 // A model behind a list view, replaced with one setStringList call: the way to show
