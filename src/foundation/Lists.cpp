@@ -439,7 +439,7 @@ void sortListLines(QStringList& lines) {
         if (!key) key = platform::noCaseKey(lines[line]);
         return *key;
     };
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    const auto less = [&](const Entry& a, const Entry& b) {
         if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
         if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
         const platform::NoCaseKey& ka = keyOf(a.line);
@@ -447,7 +447,10 @@ void sortListLines(QStringList& lines) {
         if (const int c = QString::compare(ka.base, kb.base)) return c < 0;
         if (const int c = QString::compare(ka.folded, kb.folded)) return c < 0;
         return QString::compare(lines[a.line], lines[b.line]) < 0;
-    });
+    };
+    // Codes are mostly entered in order, so a register often comes in list order already.
+    if (std::is_sorted(entries.begin(), entries.end(), less)) return;
+    std::sort(entries.begin(), entries.end(), less);
     QStringList sorted;
     sorted.reserve(lines.size());
     for (const Entry& e : entries)
