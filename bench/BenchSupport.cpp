@@ -69,6 +69,14 @@ void counterRatio(const char* what, const char* run, const char* anchor, const c
     std::printf("%-62s %9.0f B  / %9.0f B  = %5.2f  (goal: at most 1.00)\n", what, x, y, x / y);
 }
 
+// Two medians of one run that timed a large case against a small one in turn.
+void pairRatio(const char* what, const char* run, const char* large, const char* small, double goal) {
+    const Result* a = result(run);
+    if (!a || !a->counters.count(large) || !a->counters.count(small) || a->counters.at(small) <= 0) return;
+    const double x = a->counters.at(large), y = a->counters.at(small);
+    std::printf("%-62s %9.2f ms / %9.2f ms = %5.2f  (goal: at most %.2f)\n", what, x, y, x / y, goal);
+}
+
 } // namespace
 
 void answerBoxesUnattended() {
@@ -111,4 +119,15 @@ void GoalReporter::Finalize() {
     ratio("\"Lista Completa\" / anchor", "BM_HistoryListaCompleta", "BM_HistoryAnchor/100000", 1.29);
     ratio("Emulated printer's first print, 20,000 documents / none", "BM_EmulatedPrinterPrint/20000",
           "BM_EmulatedPrinterPrint/0", 2);
+    // Registers and the amount in words (RegistersBenchmark.cpp): each pair timed in turn.
+    const char* payees = "BM_PayeeRegisterRow/iterations:15/manual_time";
+    const char* cities = "BM_CityRegisterRow/iterations:15/manual_time";
+    pairRatio("Adding a payee, 10,000 payees / 100", payees, "add_10000", "add_100", 3);
+    pairRatio("Changing a payee, 10,000 payees / 100", payees, "change_10000", "change_100", 3);
+    pairRatio("Deleting a payee, 10,000 payees / 100", payees, "delete_10000", "delete_100", 3);
+    pairRatio("Adding a city, 10,000 cities / 100", cities, "add_10000", "add_100", 3);
+    pairRatio("Changing a city, 10,000 cities / 100", cities, "change_10000", "change_100", 3);
+    pairRatio("Deleting a city, 10,000 cities / 100", cities, "delete_10000", "delete_100", 3);
+    pairRatio("Amount in words, 10,000 other files in the folder / none", "BM_AmountInWords/manual_time",
+              "files_10000", "files_0", 1.5);
 }

@@ -5,10 +5,12 @@
 #include "platform/SqliteText.h"
 #include "platform/Text.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -203,19 +205,48 @@ private:
     std::vector<platform::RecordSet::Cell> m_cells;
 };
 
-void fillRegister(const platform::RecordSet& rs, const ListTarget& target) {
-    if (!target.setLines) return;
-    QStringList lines;
-    if (rs.isOpen()) {
-        const int codigo = rs.columnOf(QStringLiteral("Codigo"));
-        const int nome = rs.columnOf(QStringLiteral("Nome"));
-        const int count = rs.RecordCount();
-        lines.reserve(count);
-        for (int r = 0; r < count; ++r)
-            lines.append(rs.textAt(r, codigo) + QStringLiteral(" - ") + rs.textAt(r, nome));
-        std::sort(lines.begin(), lines.end(), listLineLess);
+// Decodes a text cell onto the end of a line when it is valid UTF-8 of characters below
+// U+0800, as names nearly always are; false for any other cell, which textAt then reads
+// (a number, a character of three bytes or more, broken UTF-8).
+bool appendCell(char16_t*& at, const platform::RecordSet::Cell& cell) {
+    if (cell.kind == platform::RecordSet::Cell::Null) return true;
+    if (cell.kind != platform::RecordSet::Cell::Text) return false;
+    const auto* in = reinterpret_cast<const unsigned char*>(cell.bytes.data());
+    const auto* end = in + cell.bytes.size();
+    char16_t* out = at;
+    while (in < end) {
+        if (*in < 0x80) {
+            *out++ = *in++;
+        } else if (*in >= 0xC2 && *in <= 0xDF && end - in >= 2 && (in[1] & 0xC0) == 0x80) {
+            *out++ = char16_t((in[0] & 0x1F) << 6 | (in[1] & 0x3F));
+            in += 2;
+        } else {
+            return false;
+        }
     }
-    target.setLines(lines);
+    at = out;
+    return true;
+}
+
+// Codigo, " - " and Nome, as textAt reads them, built in one piece: a register's
+// lines are all built again at every reload.
+QString registerLine(const platform::RecordSet& rs, int row, int codigo, int nome) {
+    const platform::RecordSet::Cell code = rs.cellAt(row, codigo);
+    const platform::RecordSet::Cell name = rs.cellAt(row, nome);
+    QString line(code.bytes.size() + 3 + name.bytes.size(), Qt::Uninitialized);
+    auto* at = reinterpret_cast<char16_t*>(line.data());
+    if (appendCell(at, code)) {
+        at = std::copy_n(u" - ", 3, at);
+        if (appendCell(at, name)) {
+            line.truncate(at - reinterpret_cast<const char16_t*>(line.constData()));
+            return line;
+        }
+    }
+    return rs.textAt(row, codigo) + QStringLiteral(" - ") + rs.textAt(row, nome);
+}
+
+void fillRegister(const platform::RecordSet& rs, const ListTarget& target) {
+    if (target.setLines) target.setLines(registerLines(rs));
 }
 
 void fillHistory(const platform::RecordSet& rs, const ListTarget& target) {
@@ -265,15 +296,91 @@ void fillHistory(const platform::RecordSet& rs, const ListTarget& target) {
         target.setTotal(platform::formatCents(TotalCheques, QStringLiteral("###,###,###,###,##0.00")));
 }
 
+// A line's size as the view's own delegate gives it, worked out once per text, and
+// found again by the line itself while it stays in the list unchanged.
+class KeptLineSizes : public QStyledItemDelegate {
+public:
+    explicit KeptLineSizes(QListWidget* list) : QStyledItemDelegate(list) {
+        const QAbstractItemModel* model = list->model();
+        auto forget = [this, model](int first, int last) {
+            for (int row = first; row <= last; ++row)
+                m_byLine.remove(model->index(row, 0).internalPointer());
+        };
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [forget](const QModelIndex&, int first, int last) { forget(first, last); });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [forget](const QModelIndex& from, const QModelIndex& to) { forget(from.row(), to.row()); });
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_byLine.clear(); });
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (option.font != m_font) {
+            m_byLine.clear();
+            m_byText.clear();
+            m_font = option.font;
+        }
+        // A list widget's index points at its line.
+        const void* line = index.internalPointer();
+        if (const auto kept = m_byLine.constFind(line); kept != m_byLine.cend()) return *kept;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        auto kept = m_byText.constFind(text);
+        if (kept == m_byText.cend()) {
+            // The texts of lines deleted since would pile up.
+            if (m_byText.size() > 2 * index.model()->rowCount() + 256) m_byText.clear();
+            kept = m_byText.insert(text, QStyledItemDelegate::sizeHint(option, index));
+        }
+        m_byLine.insert(line, *kept);
+        return *kept;
+    }
+
+private:
+    mutable QFont m_font;
+    mutable QHash<QString, QSize> m_byText;
+    mutable QHash<const void*, QSize> m_byLine;
+};
+
 } // namespace
+
+void replaceLines(QListWidget* box, const QStringList& lines) {
+    // Like a cleared list: no current line and none selected.
+    box->setCurrentItem(nullptr);
+    box->clearSelection();
+    const int before = box->count();
+    const int after = int(lines.size());
+    int head = 0;
+    while (head < before && head < after && box->item(head)->text() == lines[head])
+        ++head;
+    int tail = 0;
+    while (tail < before - head && tail < after - head &&
+           box->item(before - 1 - tail)->text() == lines[after - 1 - tail])
+        ++tail;
+    if (before - head - tail > 0) box->model()->removeRows(head, before - head - tail);
+    if (after - head - tail > 0) box->insertItems(head, lines.mid(head, after - head - tail));
+}
+
+QStringList registerLines(const platform::RecordSet& rs) {
+    QStringList lines;
+    if (!rs.isOpen()) return lines;
+    const int codigo = rs.columnOf(QStringLiteral("Codigo"));
+    const int nome = rs.columnOf(QStringLiteral("Nome"));
+    const int count = rs.RecordCount();
+    lines.reserve(count);
+    for (int r = 0; r < count; ++r)
+        lines.append(registerLine(rs, r, codigo, nome));
+    sortListLines(lines);
+    return lines;
+}
+
+void keepLineSizes(QListWidget* list) {
+    list->setItemDelegate(new KeptLineSizes(list));
+}
 
 ListTarget listWidgetTarget(QListWidget* list, QLineEdit* total) {
     ListTarget target;
     if (list) {
         target.setLines = [box = QPointer<QListWidget>(list)](const QStringList& lines) {
             if (!box) return;
-            box->clear();
-            box->addItems(lines);
+            replaceLines(box, lines);
         };
     }
     target.setTotal = totalSetter(total);
@@ -303,6 +410,52 @@ bool listLineLess(const QString& a, const QString& b) {
     const int byText = platform::compareNoCase(a, b);
     if (byText != 0) return byText < 0;
     return QString::compare(a, b) < 0;
+}
+
+void sortListLines(QStringList& lines) {
+    // Each line's first eight accentless folded letters, packed so that comparing the
+    // numbers compares the letters; nearly every pair of lines differs there (the codes
+    // lead them), and only the others need their whole keys.
+    struct Entry {
+        quint64 prefix[2];
+        qsizetype line;
+    };
+    std::vector<Entry> entries(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        char16_t units[8] = {};
+        platform::noCaseBasePrefix(lines[i], units, 8);
+        Entry& e = entries[size_t(i)];
+        e.line = i;
+        for (int half = 0; half < 2; ++half) {
+            e.prefix[half] = 0;
+            for (int k = 0; k < 4; ++k)
+                e.prefix[half] = e.prefix[half] << 16 | units[half * 4 + k];
+        }
+    }
+    std::vector<std::optional<platform::NoCaseKey>> keys;
+    auto keyOf = [&](qsizetype line) -> const platform::NoCaseKey& {
+        if (keys.empty()) keys.resize(size_t(lines.size()));
+        auto& key = keys[size_t(line)];
+        if (!key) key = platform::noCaseKey(lines[line]);
+        return *key;
+    };
+    const auto less = [&](const Entry& a, const Entry& b) {
+        if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
+        if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
+        const platform::NoCaseKey& ka = keyOf(a.line);
+        const platform::NoCaseKey& kb = keyOf(b.line);
+        if (const int c = QString::compare(ka.base, kb.base)) return c < 0;
+        if (const int c = QString::compare(ka.folded, kb.folded)) return c < 0;
+        return QString::compare(lines[a.line], lines[b.line]) < 0;
+    };
+    // Codes are mostly entered in order, so a register often comes in list order already.
+    if (std::is_sorted(entries.begin(), entries.end(), less)) return;
+    std::sort(entries.begin(), entries.end(), less);
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const Entry& e : entries)
+        sorted.append(std::move(lines[e.line]));
+    lines = std::move(sorted);
 }
 
 QString LinhaHistorico(const LogLineFields& row) {

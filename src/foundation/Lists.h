@@ -15,6 +15,10 @@ class QListWidget;
 class QLineEdit;
 class QStringListModel;
 
+namespace platform {
+class RecordSet;
+}
+
 // Where one kind's lines go. setLines receives the whole list in one call and
 // replaces what was shown; setTotal (history only) receives the total text. Either
 // may be empty.
@@ -32,6 +36,20 @@ struct ListTarget {
 // deleted before LiberaDestinoLista is simply skipped.
 ListTarget listWidgetTarget(QListWidget* list, QLineEdit* total = nullptr);
 
+// Leaves the list box as clear() and addItems(lines) would, but keeps the lines that
+// stay where they are: a register reloaded after one row changed remakes only that one.
+void replaceLines(QListWidget* list, const QStringList& lines);
+
+// One line per row of a register's record set, Codigo, " - ", Nome, exactly as stored,
+// sorted by listLineLess; none when the record set is not open.
+QStringList registerLines(const platform::RecordSet& rs);
+
+// Lets a list box that is refilled whole measure each distinct line once: the view
+// measures every line again after any change, which for a register of ten thousand
+// lines costs more than the rest of the refill. A size is kept for each line while it
+// stays unchanged, and for each text, until the list's font changes.
+void keepLineSizes(QListWidget* list);
+
 // A model behind a list view, replaced with one setStringList call: the way to show
 // the history's tens of thousands of lines (give the view uniformItemSizes).
 ListTarget listModelTarget(QStringListModel* model, QLineEdit* total = nullptr);
@@ -45,6 +63,8 @@ void LiberaDestinoLista(int Tipo);
 // The order the register lists keep: by text ignoring case (accented letters beside
 // plain ones, as the database's KXNOCASE), then by exact text.
 bool listLineLess(const QString& a, const QString& b);
+// Puts lines in that order, folding each line once rather than at every comparison.
+void sortListLines(QStringList& lines);
 
 // The fields of one Log row that its history line shows. Null reads as empty.
 struct LogLineFields {

@@ -8,12 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 const QString kWordsFile = QStringLiteral("Extenso.ret");
 
-// The driver names the file its own way; the folder may hold it under another case.
+// The file in other letter cases, as a folder brought from Windows may hold it.
 QStringList wordsFiles(const QDir& folder) {
     QStringList found;
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden);
@@ -22,7 +23,21 @@ QStringList wordsFiles(const QDir& folder) {
     return found;
 }
 
+// An old file must never stand in for the words of this amount. The one of that very
+// name is emptied where it stands, so that the driver writes into it and nothing lists
+// the folder, which may hold thousands of copy files; only without it is every
+// spelling looked for and removed. Answers whether it emptied that file.
+bool forgetEarlierWords(const QDir& folder) {
+    QFile exact(folder.filePath(kWordsFile));
+    if (exact.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly)) return true;
+    for (const QString& stale : wordsFiles(folder))
+        QFile::remove(stale);
+    return false;
+}
+
 QByteArray readWordsFile(const QDir& folder) {
+    QFile exact(folder.filePath(kWordsFile));
+    if (exact.open(QIODevice::ReadOnly)) return exact.readAll();
     for (const QString& path : wordsFiles(folder)) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) return f.readAll();
@@ -47,18 +62,19 @@ void ValorPorExtenso(const QString& valor) {
     const std::optional<qint64> cents = platform::parseAmountCents(trimmed);
     ValorExtenso = cents ? platform::formatCents(*cents, QStringLiteral("####0.00")) : trimmed;
 
-    // An old file must never stand in for the words of this amount.
     const QDir folder = QDir::current();
-    for (const QString& stale : wordsFiles(folder))
-        QFile::remove(stale);
-
+    const bool emptied = forgetEarlierWords(folder);
     const qint16 answer = kx4132::driver().MontaValor(platform::toCp1252(ValorExtenso),
                                                       QByteArrayLiteral("real"), QByteArrayLiteral("reais"));
+    const QByteArray written = answer == 1 ? QByteArray() : readWordsFile(folder);
+    // Left as it would be had the old file been removed: no file when the driver wrote none.
+    const QFileInfo exact(folder.filePath(kWordsFile));
+    if (emptied && exact.isFile() && exact.size() == 0) QFile::remove(exact.filePath());
     if (answer == 1) {
         MsgBox(QStringLiteral("ERRO NOS VALORES PASSADOS"), platform::vbOKOnly);
         return;
     }
-    const QString words = platform::trimBlanks(platform::fromCp1252(readWordsFile(folder)));
+    const QString words = platform::trimBlanks(platform::fromCp1252(written));
     if (answer == 2 || words.isEmpty()) {
         MsgBox(QStringLiteral("Nao foi Possível Abrir o Arquivo"), platform::vbOKOnly);
         return;

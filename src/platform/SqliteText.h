@@ -23,6 +23,18 @@ QString foldCase(const QString& text);
 // compare equal exactly when foldCase makes them equal.
 int compareNoCase(const QString& a, const QString& b);
 
+// The two texts behind compareNoCase, for a text compared many times: its folded letters
+// without their accents, then its folded text. Comparing base and then folded with
+// QString::compare gives the sign of compareNoCase.
+struct NoCaseKey {
+    QString base;
+    QString folded;
+};
+NoCaseKey noCaseKey(const QString& text);
+// The first units of noCaseKey(text).base, at most size of them, into out; answers how
+// many. Cheap where the whole key is not needed: no text is built for most texts.
+qsizetype noCaseBasePrefix(const QString& text, char16_t* out, qsizetype size);
+
 // Registers on an open QSQLITE connection the collation KXNOCASE and the SQL
 // function kxfold(text), which answers foldCase of its argument (NULL stays NULL).
 // Answers false when the connection is not an open SQLite one.

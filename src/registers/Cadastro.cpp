@@ -107,6 +107,7 @@ void Cadastro::buildWindow() {
     List1 = new QListWidget(panel);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    keepLineSizes(List1);
     platform::placeTwips(List1, 120, 2040, 6000, 2640);
     // A line chosen by mouse or keyboard is picked; the current line the list sets by
     // itself on entry, unselected, is not.

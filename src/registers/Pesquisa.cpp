@@ -2,10 +2,10 @@
 
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
+#include "foundation/Lists.h"
 #include "foundation/Openers.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
-#include "platform/SqliteText.h"
 #include "platform/Text.h"
 
 #include <QFocusEvent>
@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <algorithm>
 
 namespace {
 
@@ -107,6 +106,7 @@ Pesquisa::Pesquisa(QWidget* parent) : platform::FormBase(parent) {
     placeTwips(Command3D1[1], 1920, 3780, 1680, 435);
     placeTwips(Command3D1[2], 3720, 3780, 1680, 435);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    keepLineSizes(List1);
     platform::setTabChain({Text1, List1, Command3D1[0], Command3D1[1], Command3D1[2]});
 
     Text1->installEventFilter(this);
@@ -144,21 +144,8 @@ void Pesquisa::CarregaListaPesquisa(int tipo, const SearchQuery& query) {
     platform::RecordSet& rs = *k->rs;
     if (!query.sql.isEmpty() && !rs.openQuery(BancoDados(), k->table, query.sql, query.params)) return;
 
-    QStringList lines;
-    if (rs.isOpen()) {
-        const int code = rs.columnOf(QStringLiteral("Codigo"));
-        const int name = rs.columnOf(QStringLiteral("Nome"));
-        lines.reserve(rs.RecordCount());
-        for (int row = 0; row < rs.RecordCount(); ++row)
-            lines << rs.textAt(row, code) + QStringLiteral(" - ") + rs.textAt(row, name);
-    }
     // The list keeps its lines in text order, whatever order the rows came in.
-    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
-        const int order = platform::compareNoCase(a, b);
-        return order != 0 ? order < 0 : a < b;
-    });
-    List1->clear();
-    List1->addItems(lines);
+    replaceLines(List1, registerLines(rs));
 }
 
 void Pesquisa::FiltraPesquisa(const QString& texto, int tipo) {

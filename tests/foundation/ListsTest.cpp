@@ -2,14 +2,19 @@
 
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
+#include "platform/SqliteText.h"
 #include "support/AppFixture.h"
 #include "support/WindowTestSupport.h"
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QSqlQuery>
 #include <QStringListModel>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -273,6 +278,314 @@ TEST_F(ListsTest, RegisterListsShowCodeAndNameAsStoredSortedByText) {
     FiltraTabela("00", 0);
     CarregaLista(0);
     EXPECT_EQ(linesOf(&list), QStringList({"001 - ", "002 -  Beta  "}));
+}
+
+namespace {
+
+// The order the lists and the KXNOCASE collation have always had, worked out the long
+// way: both texts composed and case-folded, compared by their letters without accents,
+// then as folded; equal only when folded alike.
+QString referenceFolded(const QString& s) {
+    return s.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+int referenceNoCase(const QString& a, const QString& b) {
+    const auto base = [](const QString& s) {
+        QString out;
+        for (const QChar c : s.normalized(QString::NormalizationForm_D))
+            if (c.category() != QChar::Mark_NonSpacing) out += c;
+        return out;
+    };
+    const QString fa = referenceFolded(a), fb = referenceFolded(b);
+    if (fa == fb) return 0;
+    if (const int byBase = QString::compare(base(fa), base(fb))) return byBase < 0 ? -1 : 1;
+    return QString::compare(fa, fb) < 0 ? -1 : 1;
+}
+
+bool referenceLess(const QString& a, const QString& b) {
+    const int byText = referenceNoCase(a, b);
+    return byText != 0 ? byText < 0 : QString::compare(a, b) < 0;
+}
+
+struct OrderCase {
+    const char* what;
+    const char* line;
+};
+
+const OrderCase kOrderCases[] = {
+    {"plain", "00001 - Santos"},
+    {"capitals", "00001 - SANTOS"},
+    {"same letters, other case", "00001 - santos"},
+    {"accent beside its letter", "00001 - Sântos"},
+    {"accent in capitals", "00001 - SÂNTOS"},
+    {"combining accent, same folded text", "00001 - Sa\u0302ntos"},
+    {"combining accent on a capital", "00001 - SA\u0302NTOS"},
+    {"two combining accents in either order", "00001 - Sa\u0323\u0302ntos"},
+    {"two combining accents, other order", "00001 - Sa\u0302\u0323ntos"},
+    {"leading blank", " 00001 - Santos"},
+    {"two leading blanks", "  00001 - Santos"},
+    {"name with leading blanks", "00001 -   Santos"},
+    {"trailing blank", "00001 - Santos "},
+    {"empty name", "00001 - "},
+    {"empty line", ""},
+    {"digits after the code", "00001 - 2 Irmãos"},
+    {"digits order", "00010 - Ana"},
+    {"digits order, shorter", "0001 - Ana"},
+    {"letters as code", "ABCDE - Ana"},
+    {"lower letters as code", "abcde - ana"},
+    {"accented capital first", "Édson"},
+    {"plain base", "Edson"},
+    {"lower accented", "édson"},
+    {"sorts after e", "ELIO"},
+    {"cedilla", "Conceição"},
+    {"cedilla in capitals", "CONCEIÇÃO"},
+    {"without cedilla", "Conceicao"},
+    {"sharp s", "Straße"},
+    {"capital sharp s", "STRAẞE"},
+    {"ss", "Strasse"},
+    {"micro sign folds to Greek mu", "µm"},
+    {"Greek mu", "μm"},
+    {"n with apostrophe folds to two letters", "ŉa"},
+    {"dotted capital I", "İris"},
+    {"dotless i", "ıris"},
+    {"ligature", "ﬁm"},
+    {"Latin Extended-B", "ǅabc"},
+    {"spacing modifier", "ʼabc"},
+    {"between Z and a", "_Ana"},
+    {"bracket", "[Ana"},
+    {"backquote", "`Ana"},
+    {"tilde", "~Ana"},
+    {"non-breaking space", "\u00A0Ana"},
+    {"byte-order mark after the code", "00002 - \uFEFFAna"},
+    {"beyond the BMP, a surrogate pair", "\U0001D400na"},
+    {"private use, above the surrogates", "\uE000na"},
+    {"Z and accent", "Zé"},
+    {"Z plain", "ze"},
+};
+
+} // namespace
+
+// The lists and the collation fold each text once, or letter by letter from a table;
+// their order must stay the one above, pair by pair, for a whole list whatever order
+// the lines came in, and in the database's ORDER BY.
+TEST_F(ListsTest, ListOrderIsTheFoldedOrderItAlwaysWas) {
+    QStringList lines;
+    for (const OrderCase& c : kOrderCases)
+        lines.append(QString::fromUtf8(c.line));
+
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(platform::foldCase(lines[i]), referenceFolded(lines[i])) << kOrderCases[i].what;
+
+    const auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        for (qsizetype j = 0; j < lines.size(); ++j) {
+            const QString& a = lines[i];
+            const QString& b = lines[j];
+            SCOPED_TRACE(std::string(kOrderCases[i].what) + " / " + kOrderCases[j].what);
+            EXPECT_EQ(sign(platform::compareNoCase(a, b)), referenceNoCase(a, b));
+            EXPECT_EQ(listLineLess(a, b), referenceLess(a, b));
+            QStringList pair{a, b};
+            sortListLines(pair);
+            EXPECT_EQ(pair, referenceLess(b, a) ? QStringList({b, a}) : QStringList({a, b}));
+        }
+
+    QStringList expected = lines;
+    std::stable_sort(expected.begin(), expected.end(), referenceLess);
+    std::mt19937 shuffler(7);
+    for (int round = 0; round < 20; ++round) {
+        QStringList sorted = lines;
+        std::shuffle(sorted.begin(), sorted.end(), shuffler);
+        sortListLines(sorted);
+        EXPECT_EQ(sorted, expected) << "round " << round;
+    }
+
+    // The collation compares the stored UTF-8; ties keep the order of insertion.
+    ASSERT_TRUE(AbreBanco(0, 0, 0, 0, 0).isNull());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QSqlQuery insert(BancoDados());
+        insert.prepare(QStringLiteral("INSERT INTO Cidade (Codigo, Nome) VALUES (?, ?)"));
+        insert.addBindValue(QString::number(i));
+        insert.addBindValue(lines[i]);
+        ASSERT_TRUE(insert.exec());
+    }
+    QStringList byName = lines;
+    std::stable_sort(byName.begin(), byName.end(),
+                     [](const QString& a, const QString& b) { return referenceNoCase(a, b) < 0; });
+    QSqlQuery select(BancoDados());
+    ASSERT_TRUE(select.exec(QStringLiteral("SELECT Nome FROM Cidade ORDER BY Nome COLLATE KXNOCASE, rowid")));
+    QStringList stored;
+    while (select.next())
+        stored.append(select.value(0).toString());
+    EXPECT_EQ(stored, byName);
+
+    // The SQL function folds the stored UTF-8 the same way.
+    ASSERT_TRUE(select.exec(QStringLiteral("SELECT Nome, kxfold(Nome) FROM Cidade ORDER BY rowid")));
+    for (qsizetype i = 0; select.next(); ++i)
+        EXPECT_EQ(select.value(1).toString(), referenceFolded(select.value(0).toString()))
+            << kOrderCases[i].what;
+}
+
+// Cells the fast line builder leaves to the record set's own reading: each line must
+// read as Codigo, " - " and Nome do through textAt.
+TEST_F(ListsTest, RegisterLinesReadEveryCellAsTheRecordSetDoes) {
+    struct Case {
+        const char* what;
+        const char* codigo; // SQL expressions
+        const char* nome;
+    };
+    const Case cases[] = {
+        {"accented", "'00001'", "'Conceição'"},
+        {"null name", "'00002'", "NULL"},
+        {"empty name", "'00003'", "''"},
+        {"blanks kept", "'00004'", "'  Ana  '"},
+        {"leading byte-order mark kept", "'00005'", "CAST(X'EFBBBF416E61' AS TEXT)"},
+        {"two leading marks", "'00006'", "CAST(X'EFBBBFEFBBBF416E61' AS TEXT)"},
+        {"mark inside", "'00007'", "CAST(X'41EFBBBF6E61' AS TEXT)"},
+        {"broken UTF-8", "'00008'", "CAST(X'41C3' AS TEXT)"},
+        {"stray continuation byte", "'00009'", "CAST(X'4180' AS TEXT)"},
+        {"number as code", "10", "'Dez'"},
+        {"real as name", "'00011'", "1.5"},
+        {"beyond the BMP", "'00012'", "'\U0001D400'"},
+        {"three-byte letter", "'00013'", "'10 €'"},
+        {"first and last two-byte letters", "'00014'", "'\u0080\u07FF'"},
+        {"overlong encoding", "'00015'", "CAST(X'41C0AF' AS TEXT)"},
+        {"lead byte before a plain letter", "'00016'", "CAST(X'C341' AS TEXT)"},
+    };
+    for (const Case& c : cases)
+        sql(QStringLiteral("INSERT INTO Favorecido (Codigo, Nome) VALUES (%1, %2)")
+                .arg(QString::fromUtf8(c.codigo), QString::fromUtf8(c.nome)));
+    ASSERT_TRUE(AbreBanco(0, 1, 0, 0, 0).isNull());
+    ASSERT_EQ(RsFavorecido.RecordCount(), int(std::size(cases)));
+
+    const int codigo = RsFavorecido.columnOf(QStringLiteral("Codigo"));
+    const int nome = RsFavorecido.columnOf(QStringLiteral("Nome"));
+    QStringList expected;
+    for (int r = 0; r < RsFavorecido.RecordCount(); ++r)
+        expected.append(RsFavorecido.textAt(r, codigo) + QStringLiteral(" - ") +
+                        RsFavorecido.textAt(r, nome));
+    std::stable_sort(expected.begin(), expected.end(), listLineLess);
+    const QStringList lines = registerLines(RsFavorecido);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+    EXPECT_TRUE(registerLines(platform::RecordSet()).isEmpty());
+}
+
+// A refilled list box is left as a cleared and refilled one would be: the same lines,
+// no current or selected line, and the same scroll position, whatever changed.
+TEST(ReplaceLines, LeavesTheListAsClearingAndAddingWould) {
+    QStringList many;
+    for (int i = 0; i < 60; ++i)
+        many << QStringLiteral("%1 - Nome %2 com um texto bem comprido para rolar")
+                    .arg(i, 5, 10, QChar(u'0'))
+                    .arg(i);
+    auto without = [&many](qsizetype at) {
+        QStringList lines = many;
+        lines.removeAt(at);
+        return lines;
+    };
+    auto with = [&many](qsizetype at, const QString& line) {
+        QStringList lines = many;
+        lines.insert(at, line);
+        return lines;
+    };
+    auto changed = [&many](qsizetype at) {
+        QStringList lines = many;
+        lines[at] += QStringLiteral(" novo");
+        return lines;
+    };
+    struct Case {
+        const char* what;
+        QStringList before;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"unchanged", many, many},
+        {"one added in the middle", many, with(30, QStringLiteral("00029 - Zeca"))},
+        {"one deleted in the middle", many, without(30)},
+        {"one changed", many, changed(30)},
+        {"first deleted", many, without(0)},
+        {"last added", many, with(60, QStringLiteral("99999 - Zeca"))},
+        {"filtered to a few", many, many.mid(10, 3)},
+        {"emptied", many, {}},
+        {"filled from empty", {}, many},
+        {"a repeated line dropped", {"a", "a", "b"}, {"a", "b"}},
+        {"a line repeated", {"a", "b"}, {"a", "a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QListWidget cleared, replaced;
+        QList<int> pickedRows[2];
+        QListWidget* lists[2] = {&cleared, &replaced};
+        for (int k = 0; k < 2; ++k) {
+            QListWidget* list = lists[k];
+            list->resize(200, 120);
+            list->addItems(c.before);
+            list->show();
+            settle();
+            if (list->count() > 40) {
+                list->setCurrentRow(40);
+                list->horizontalScrollBar()->setValue(20);
+            }
+            settle();
+            QObject::connect(list, &QListWidget::currentRowChanged, list, [&pickedRows, k](int row) {
+                if (row >= 0) pickedRows[k] << row;
+            });
+        }
+        cleared.clear();
+        cleared.addItems(c.after);
+        replaceLines(&replaced, c.after);
+        settle();
+        EXPECT_EQ(linesOf(&replaced), c.after);
+        EXPECT_EQ(replaced.currentRow(), cleared.currentRow());
+        EXPECT_TRUE(replaced.selectedItems().isEmpty());
+        EXPECT_EQ(replaced.verticalScrollBar()->value(), cleared.verticalScrollBar()->value());
+        EXPECT_EQ(replaced.horizontalScrollBar()->value(), cleared.horizontalScrollBar()->value());
+        EXPECT_EQ(pickedRows[1], pickedRows[0]) << "no line becomes current by itself";
+    }
+}
+
+// Sizes kept by text must be the ones the view would measure, also after the font
+// changes.
+TEST(KeepLineSizes, ListIsLaidOutAsWithoutIt) {
+    QListWidget measured, kept;
+    keepLineSizes(&kept);
+    const QStringList shortLines{"00001 - Ana", "00002 - Bia"};
+    const QStringList longLines{"00001 - Ana", "00002 - " + QString(60, u'W'), "00003 - Bia"};
+    auto compare = [&](const char* step) {
+        settle();
+        ASSERT_EQ(kept.count(), measured.count()) << step;
+        EXPECT_EQ(kept.horizontalScrollBar()->maximum(), measured.horizontalScrollBar()->maximum()) << step;
+        for (int i = 0; i < kept.count(); ++i)
+            EXPECT_EQ(kept.visualItemRect(kept.item(i)), measured.visualItemRect(measured.item(i)))
+                << step << ", line " << i;
+    };
+    for (QListWidget* list : {&measured, &kept}) {
+        list->resize(200, 120);
+        list->addItems(shortLines);
+        list->show();
+    }
+    compare("first fill");
+    for (QListWidget* list : {&measured, &kept})
+        replaceLines(list, longLines);
+    compare("a long line added");
+    for (QListWidget* list : {&measured, &kept}) {
+        QFont bigger = list->font();
+        bigger.setPointSizeF(bigger.pointSizeF() * 2);
+        list->setFont(bigger);
+    }
+    compare("font made larger");
+    for (QListWidget* list : {&measured, &kept})
+        replaceLines(list, shortLines);
+    compare("the long line gone");
+    for (QListWidget* list : {&measured, &kept})
+        list->item(1)->setText("00002 - " + QString(40, u'M'));
+    compare("a line's text changed in place");
+    for (QListWidget* list : {&measured, &kept}) {
+        list->clear();
+        list->addItems({"00009 - " + QString(50, u'W'), "00010 - i"});
+    }
+    compare("every line replaced by others");
 }
 
 TEST_F(ListsTest, KindsWithoutAListTouchNothing) {

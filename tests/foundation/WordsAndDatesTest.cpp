@@ -128,6 +128,75 @@ TEST_F(AmountInWords, EarlierWordsAreNeverTakenForThisAmount) {
     }
 }
 
+// The file of that very name is the one read; another spelling only stands in when the
+// name itself holds no file, and what an earlier amount left is never read.
+TEST_F(AmountInWords, TheFileOfThatNameIsReadBeforeAnyOtherSpelling) {
+    struct Case {
+        const char* what;
+        QStringList oldFiles; // holding "CEM REAIS"
+        bool nameIsAFolder;
+        const char* writtenAs; // nullptr: the driver answers 0 and writes nothing
+        QString words;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"both spellings left, the words written under the name",
+         {"Extenso.ret", "EXTENSO.RET"},
+         false,
+         "Extenso.ret",
+         "DEZ REAIS",
+         {}},
+        {"both spellings left, nothing written",
+         {"Extenso.ret", "EXTENSO.RET"},
+         false,
+         nullptr,
+         "10,00",
+         {kNoFile}},
+        {"capitals left, the words written under the name",
+         {"EXTENSO.RET"},
+         false,
+         "Extenso.ret",
+         "DEZ REAIS",
+         {}},
+        {"lower case left, nothing written", {"extenso.ret"}, false, nullptr, "10,00", {kNoFile}},
+        {"the name taken by a folder, the words written in capitals",
+         {},
+         true,
+         "EXTENSO.RET",
+         "DEZ REAIS",
+         {}},
+        {"the name taken by a folder, capitals left, nothing written",
+         {"EXTENSO.RET"},
+         true,
+         nullptr,
+         "10,00",
+         {kNoFile}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_boxes.clear();
+        for (const QString& name : QDir::current().entryList(QDir::Files))
+            QFile::remove(name);
+        QDir::current().rmdir(QStringLiteral("Extenso.ret"));
+        if (c.nameIsAFolder) ASSERT_TRUE(QDir::current().mkdir(QStringLiteral("Extenso.ret")));
+        for (const QString& name : c.oldFiles)
+            writeFile(name, "CEM REAIS");
+        EXPECT_CALL(m_driver, MontaValor(QByteArray("10,00"), _, _))
+            .WillOnce([&c](auto&, auto&, auto&) -> qint16 {
+                if (!c.writtenAs) return 0;
+                QFile f(QDir::current().filePath(QString::fromLatin1(c.writtenAs)));
+                if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 2;
+                f.write("DEZ REAIS");
+                return 0;
+            });
+        ValorPorExtenso(QStringLiteral("10"));
+        EXPECT_EQ(ValorExtenso, c.words);
+        EXPECT_EQ(m_boxes.texts(), c.messages);
+        ::testing::Mock::VerifyAndClearExpectations(&m_driver);
+    }
+    QDir::current().rmdir(QStringLiteral("Extenso.ret"));
+}
+
 TEST(MonthNames, ExactNumbersOnly) {
     const QStringList names{"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                             "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
