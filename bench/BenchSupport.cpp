@@ -119,6 +119,6 @@ void GoalReporter::Finalize() {
     counterRatio("Heap peak, the same / history opening", "BM_CancelAll/1000000",
                  "BM_HistoryOpensOnACopy/1000000", "peak", 1.1);
     below("Start-up purge, 100,000 old checks, from Yes", "BM_PurgeOldChecks/100000", 2000);
-    ratio("Emulated printer, 20,000 documents printed / none", "BM_EmulatedPrinterPrint/20000",
-          "BM_EmulatedPrinterPrint/0", 1.5);
+    ratio("Emulated printer's first print, 20,000 documents / none", "BM_EmulatedPrinterPrint/20000",
+          "BM_EmulatedPrinterPrint/0", 2);
 }

@@ -11,6 +11,7 @@
 #include "foundation/WordsAndDates.h"
 #include "issuing/Main.h"
 #include "kx4132/EmulatedKx41.h"
+#include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QVector>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -140,21 +142,51 @@ void BM_StartUpPurge(benchmark::State& state) {
         ExcluiChequesAntigos();
 }
 
-// A check printed by a printer that has printed range(0) documents already.
-void BM_EmulatedPrinterPrint(benchmark::State& state) {
-    QTemporaryDir dir;
-    kx4132::EmulatedKx41 printer(dir.path());
-    printer.IniciaPorta("COM1");
-    for (int i = 0; i < state.range(0); ++i)
-        printer.ImprimeCheque("001", "10,00", "FAVORECIDO", "SAO PAULO", "15/03/24", "");
-    printer.FechaPorta();
-    for (auto _ : state) {
-        printer.IniciaPorta("COM1");
-        if (printer.ImprimeCheque("001", "1.234,56", "FAVORECIDO", "SAO PAULO", "15/03/24", "") != 1)
-            state.SkipWithError("the printer did not print");
-        printer.FechaPorta();
+// The disk without waiting for it, to lay down a printer's past quickly.
+class UnsyncedDisk : public platform::DiskSeam {
+public:
+    bool write(int fd, const char* data, qint64 size) override {
+        return platform::realDisk().write(fd, data, size);
     }
-    state.counters["documents"] = double(printer.reportEntries().size());
+    bool flush(int) override { return true; }
+};
+
+// The first check a printer prints after it starts, holding range(0) documents: its
+// memory loaded, its next sheet found, the face put on paper. The sheet and the report
+// line are taken out again after each round, so that every round starts alike.
+void BM_EmulatedPrinterPrint(benchmark::State& state) {
+    const int documents = int(state.range(0));
+    QTemporaryDir dir;
+    {
+        UnsyncedDisk quick;
+        platform::setDisk(&quick);
+        kx4132::EmulatedKx41 printer(dir.path());
+        printer.IniciaPorta("COM1");
+        for (int i = 0; i < documents; ++i)
+            printer.ImprimeCheque("001", "10,00", "FAVORECIDO", "SAO PAULO", "15/03/24", "");
+        printer.FechaPorta();
+        platform::setDisk(nullptr);
+    }
+    const QString sheet =
+        dir.path() + QStringLiteral("/papel/%1-cheque.txt").arg(documents + 1, 6, 10, QLatin1Char('0'));
+    for (auto _ : state) {
+        std::optional<kx4132::EmulatedKx41> printer(std::in_place, dir.path());
+        printer->IniciaPorta("COM1");
+        const qint16 printed =
+            printer->ImprimeCheque("001", "1.234,56", "FAVORECIDO", "SAO PAULO", "15/03/24", "");
+        printer->FechaPorta();
+        state.PauseTiming();
+        printer->IniciaPorta("COM1");
+        printer->CancelaRel("U");
+        printer->FechaPorta();
+        printer.reset();
+        if (printed != 1 || !QFile::remove(sheet)) {
+            state.SkipWithError("the printer did not print on the next sheet");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["documents"] = documents;
 }
 
 BENCHMARK(BM_StartUpPurge)->Arg(0)->Arg(kBenchLargeLogRows)->Unit(benchmark::kMillisecond);

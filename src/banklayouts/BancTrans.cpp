@@ -8,6 +8,7 @@
 #include "foundation/TransferLayout.h"
 #include "platform/AppFolder.h"
 #include "platform/Controls.h"
+#include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
@@ -164,16 +165,16 @@ bool BancTrans::GravaBancoTransfIni(int Operacao) {
 }
 
 void BancTrans::AcrescentaListaCheqTransf() {
-    QFile file(listFile());
-    bool written = file.open(QIODevice::ReadWrite);
-    if (written) {
-        // A file edited by hand may lack its last line end.
-        QByteArray line;
-        if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n") line = "\r\n";
-        line += platform::toCp1252(codigo() + QStringLiteral(" - ") + nome()) + "\r\n";
-        written = file.seek(file.size()) && file.write(line) == line.size() && file.flush();
-    }
-    if (!written)
+    const QString path = listFile();
+    QByteArray line;
+    QFile file(path);
+    // A file edited by hand may lack its last line end.
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0 && file.seek(file.size() - 1) &&
+        file.read(1) != "\n")
+        line = "\r\n";
+    file.close();
+    line += platform::toCp1252(codigo() + QStringLiteral(" - ") + nome()) + "\r\n";
+    if (platform::appendToFile(path, line) != platform::FileWrite::Done)
         MsgBox(QStringLiteral("Problemas na inclusão do banco no arquivo ChequeTransf.txt"),
                platform::vbExclamation, kInclusao);
 }

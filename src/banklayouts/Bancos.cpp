@@ -151,6 +151,14 @@ void Bancos::MostraBanco(const QString& codigo) {
         Text1[i]->setText(RsBancos.field(QString::fromLatin1(kFields[i])));
 }
 
+bool Bancos::linhaIncompleta() {
+    if (codigo().isEmpty() || LocalizaCodigo(codigo(), kBancos) != 1) return false;
+    RsBancos.MoveFirst();
+    for (const char* f : kFields)
+        if (RsBancos.field(QString::fromLatin1(f)).isEmpty()) return true;
+    return false;
+}
+
 void Bancos::ValidaCampos(int Modo, int& Erro, bool somenteCodigo) {
     Erro = 0;
     const int last = somenteCodigo ? 0 : 14;
@@ -224,7 +232,7 @@ void Bancos::Command3D1_Click(int index) {
         return;
     }
     int erro = 0;
-    ValidaCampos(index == 0 ? 1 : 0, erro, index == 2);
+    ValidaCampos(index == 0 ? 1 : 0, erro, index == 2 && linhaIncompleta());
     if (erro == 1) return;
     if (index != 0 && !temLinhaSelecionada()) {
         MsgBox(QStringLiteral("Selecione um banco..."), platform::vbExclamation, kErro);

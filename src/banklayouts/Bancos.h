@@ -33,9 +33,12 @@ private:
     void Command3D2_Click();
     void SSCommand1_Click();
     void Text2_Change();
-    // Checks the boxes (for a removal only the code) and the code against the table;
+    // Checks the boxes (only the code when told so) and the code against the table;
     // sets Erro to 1 after showing the first problem.
     void ValidaCampos(int Modo, int& Erro, bool somenteCodigo = false);
+    // Whether the stored row of the code box lacks a field (Null or empty, written by
+    // another program): its boxes can never all be filled, so it is removed by its code.
+    bool linhaIncompleta();
     // Each answers false when the database refused the write.
     bool NovoBanco();
     bool AlteraBanco();

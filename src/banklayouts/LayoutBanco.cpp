@@ -4,7 +4,6 @@
 
 #include <Qt>
 #include <algorithm>
-#include <cmath>
 
 namespace banklayout {
 
@@ -17,9 +16,10 @@ QString threeDigits(qint64 value) {
 } // namespace
 
 QString normalizedBox(const QString& text) {
-    const double value = platform::leadingNumber(text);
-    // As the display pattern does: to the nearest whole number, halves away from zero.
-    return platform::formatCents(qint64(std::llround(value * 100)), QStringLiteral("000")).left(3);
+    // As the display pattern does: to the nearest whole number, halves away from zero. A
+    // number beyond the 64-bit range is none: the text stays as typed.
+    const std::optional<qint64> value = platform::leadingWholeNumber(text);
+    return (value ? threeDigits(*value) : text).left(3);
 }
 
 QStringList preparedPositions(const QStringList& positions, int firstBox, const QStringList& defaults) {
@@ -52,7 +52,9 @@ QString layoutFormato(const QStringList& positions, const QString& nome) {
     QStringList parts;
     for (const QString& p : positions) {
         const double value = platform::leadingNumber(p);
-        parts << (value < 100 ? platform::formatInteger(qint64(value), QStringLiteral("00")) : p);
+        // A number beyond the 64-bit range is none: kept as typed.
+        const bool below100 = value < 100 && platform::leadingWholeNumber(p);
+        parts << (below100 ? platform::formatInteger(qint64(value), QStringLiteral("00")) : p);
     }
     return parts.join(u',') + QStringLiteral("    ; ") + nome.left(20);
 }

@@ -1,8 +1,7 @@
 #include "copies/EnvioCopia.h"
 
+#include "platform/FileWrite.h"
 #include "platform/Text.h"
-
-#include <QFile>
 
 namespace copies {
 
@@ -16,12 +15,7 @@ QByteArray copyFileRecord(const QString& copy) {
 }
 
 int appendCopyFile(const QString& path, const QString& copy) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return kCopyFileOpenError;
-    const QByteArray record = copyFileRecord(copy);
-    if (file.write(record) != record.size() || !file.flush()) return kCopyFileWriteError;
-    file.close();
-    return file.error() == QFileDevice::NoError ? 0 : kCopyFileWriteError;
+    return platform::writeErrorNumber(platform::appendToFile(path, copyFileRecord(copy)));
 }
 
 QStringList copyLines(const QString& copy) {

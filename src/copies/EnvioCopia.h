@@ -20,9 +20,6 @@ QByteArray copyFileRecord(const QString& copy);
 // the sending reports: 75 when the file cannot be opened, 57 when writing fails.
 int appendCopyFile(const QString& path, const QString& copy);
 
-inline constexpr int kCopyFileOpenError = 75;
-inline constexpr int kCopyFileWriteError = 57;
-
 // The copy's lines: the pieces between CR LF pairs; a copy ending in CR LF has an
 // empty last line.
 QStringList copyLines(const QString& copy);

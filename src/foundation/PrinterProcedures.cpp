@@ -36,11 +36,14 @@ bool ImprimeTexto(const QString& Texto, int Modo) {
         return false;
     }
     kx.TravaDoc(1);
-    const bool printed = kx.FormataTX(ConverteTexto(Texto), static_cast<qint16>(Modo), 0, 0, 0, 0) == 1;
+    const bool sent = kx.FormataTX(ConverteTexto(Texto), static_cast<qint16>(Modo), 0, 0, 0, 0) == 1;
+    // The page goes to paper when it is released or the port closes; a refusal there is
+    // as much a failed print as a refused text, and told the same way, once.
+    const bool released = kx.TravaDoc(0) == 1;
+    const bool closed = kx.FechaPorta() == 1;
+    const bool printed = sent && released && closed;
     if (!printed)
         MsgBox(QStringLiteral("Erro ao enviar as informações para a impressora."), platform::vbCritical);
-    kx.TravaDoc(0);
-    kx.FechaPorta();
     AnimaIndicador(0);
     return printed;
 }

@@ -7,7 +7,9 @@ QString MontaLayoutChequeTransf(const QStringList& positions, const QString& nom
     for (int k = 0; k < 14; ++k) {
         const QString text = k < positions.size() ? positions[k] : QString();
         const double n = platform::leadingNumber(text);
-        parts << (n < 100 ? QStringLiteral("%1").arg(qint64(n), 3, 10, QLatin1Char('0')) : text);
+        // A number beyond the 64-bit range is none: kept as typed, the reader refuses it.
+        const bool below100 = n < 100 && platform::leadingWholeNumber(text);
+        parts << (below100 ? QStringLiteral("%1").arg(qint64(n), 3, 10, QLatin1Char('0')) : text);
     }
     return parts.join(u',') + QStringLiteral("    ; ") + nome.left(30);
 }

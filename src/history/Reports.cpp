@@ -3,12 +3,12 @@
 #include "foundation/Globals.h"
 #include "foundation/PrinterProcedures.h"
 #include "platform/FileDialog.h"
+#include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "platform/PrinterJob.h"
 #include "platform/Text.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 using platform::formatCents;
@@ -19,8 +19,6 @@ using platform::mid;
 namespace {
 
 constexpr int kTypeMismatch = 13;
-constexpr int kFileAccessError = 75;
-constexpr int kDeviceIoError = 57;
 constexpr int kDefaultPageSize = 55;
 
 struct Labels {
@@ -385,13 +383,9 @@ void RelNormalWin(const QStringList& linhas, ReportSelection* selection) {
 }
 
 int writeReportFile(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    // A folder where no temporary file can be made still takes the report directly.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return kFileAccessError;
-    const QByteArray bytes = platform::toCp1252(text);
-    if (file.write(bytes) != bytes.size() || !file.commit()) return kDeviceIoError;
-    return 0;
+    // A folder where no file can be made beside it still takes the report directly.
+    return platform::writeErrorNumber(
+        platform::replaceFile(path, platform::toCp1252(text), {.inPlaceWhenRefused = true}));
 }
 
 QString TextoRelatorioGeral() {

@@ -662,6 +662,8 @@ void ChePrz::lostFocus(const Field& f, QWidget* receiving) {
         if (text.isEmpty()) return;
         if (text.size() == 6) b->setText(platform::formatChars(text, QStringLiteral("@@/@@/@@")));
         if (schedule::readDate(b->text())) return;
+        // Limpar empties the date and Fechar drops it: neither needs it mended first.
+        if (receiving == m_command3D1[1] || receiving == m_command3D1[2]) return;
         m_leaving.afterLeaving(receiving, [this, b] {
             MsgBox(kBadDate);
             m_leaving.focusBack(b);

@@ -377,8 +377,9 @@ void ChequeTransf::ImprimeChequeTransf() {
             kx.TravaDoc(0);
         }
     }
+    // A page the printer could not put on paper shows only as a refused closing.
     const qint16 fechou = kx.FechaPorta();
-    if (falhou)
+    if (falhou || fechou != 1)
         MsgBox(QStringLiteral("Problemas com a impressao do cheque"), platform::vbExclamation,
                QStringLiteral("Impressão do Cheque (") +
                    platform::formatInteger(fechou, QStringLiteral("000")) + u')');

@@ -2,11 +2,20 @@
 
 #include "platform/Text.h"
 
+namespace {
+
+bool isInvisible(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF || c >= 0xFFFE;
+}
+
+} // namespace
+
 QString withoutControlCharacters(const QString& text) {
     QString kept;
     kept.reserve(text.size());
     for (const QChar c : text)
-        if (c.unicode() >= 32 && c.unicode() != 127) kept += c;
+        if (!isInvisible(c.unicode())) kept += c;
     return kept;
 }
 

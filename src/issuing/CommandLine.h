@@ -7,8 +7,10 @@
 // Slot i holds the value for front field i (Text1(i)); 5 and 7 are never filled.
 using ParamLinhaComando = std::array<QString, 8>;
 
-// The text without the characters no key can type: those below 32 and 127 (a line
-// break would split a log line, an ESC would start a printer command).
+// The text without the characters no check can carry and no screen shows: those below
+// 32 and 127 (a line break would split a log line, an ESC would start a printer
+// command), the C1 controls, the zero-width and bidirectional format characters, the
+// byte-order mark and its swapped form, U+FFFF and the line and paragraph separators.
 QString withoutControlCharacters(const QString& text);
 
 // The program's arguments joined by single blanks.

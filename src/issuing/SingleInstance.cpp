@@ -123,9 +123,16 @@ std::optional<Pokes> readHandOver(const QByteArray& payload) {
     return pokes;
 }
 
-QString serverName(const QString& caption) {
-    // Hashed so that any caption makes a short, safe file name.
-    const QByteArray hash = QCryptographicHash::hash(caption.toUtf8(), QCryptographicHash::Sha256).toHex();
+QString serverName(const QString& caption, const QString& folder) {
+    // One folder reached by two paths (a link, "..") is one instance.
+    QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty()) canonical = QDir::cleanPath(QDir(folder).absolutePath());
+    // Hashed so that any caption and folder make a short, safe file name.
+    QCryptographicHash hasher(QCryptographicHash::Sha256);
+    hasher.addData(caption.toUtf8());
+    hasher.addData(QByteArrayView("\0", 1));
+    hasher.addData(QFile::encodeName(canonical));
+    const QByteArray hash = hasher.result().toHex();
     const QString name = QStringLiteral("kx41-%1-%2").arg(userId(), QString::fromLatin1(hash.left(24)));
 #ifdef Q_OS_UNIX
     // A socket's path has a small limit; a folder too deep for it is passed over.
@@ -204,10 +211,11 @@ QString cutToField(int index, const QString& text) {
     }
 }
 
-HandOver handOver(const QString& caption, const ParamLinhaComando& params, int timeoutMs) {
+HandOver handOver(const QString& caption, const ParamLinhaComando& params, int timeoutMs,
+                  const QString& folder) {
     QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    socket.connectToServer(serverName(caption));
+    socket.connectToServer(serverName(caption, folder));
     if (!socket.waitForConnected(deadline.remainingTime())) {
         const auto error = socket.error();
         // No socket, or one left behind by an instance that is gone.
@@ -249,9 +257,9 @@ InstanceServer::~InstanceServer() {
     close();
 }
 
-bool InstanceServer::listen(const QString& caption) {
+bool InstanceServer::listen(const QString& caption, const QString& folder) {
     close();
-    const QString name = serverName(caption);
+    const QString name = serverName(caption, folder);
     // Asked first: with the socket made private to the user, the system lets a new
     // server take the name over even from a live one.
     QLocalSocket probe;

@@ -1,9 +1,11 @@
 #pragma once
-// One running instance per user: the running one listens on a local socket named
-// from its main window's caption and the user's id; a second one hands it the
-// command-line values as (item, text) pairs and ends. Whatever the socket, one
+// One running instance per user and application folder: the running one listens on a
+// local socket named from its main window's caption, its folder and the user's id; a
+// second start on the same folder hands it the command-line values as (item, text)
+// pairs and ends, a start on another folder runs on its own. Whatever the socket, one
 // application folder is held by one instance at a time through a lock file.
 #include "issuing/CommandLine.h"
+#include "platform/AppFolder.h"
 
 #include <QHash>
 #include <QList>
@@ -18,10 +20,11 @@ class QLocalSocket;
 
 namespace instance {
 
-// The local socket for a caption, private to the user: a path in the user's runtime
-// folder (XDG_RUNTIME_DIR), or in the temporary folder when there is none or the path
-// would be too long for a socket there.
-QString serverName(const QString& caption);
+// The local socket of the instance with that caption on that application folder,
+// private to the user: a short name hashed from the caption and the folder's canonical
+// path, in the user's runtime folder (XDG_RUNTIME_DIR), or in the temporary folder when
+// there is none or the path would be too long for a socket there.
+QString serverName(const QString& caption, const QString& folder = platform::applicationFolder());
 
 enum class FolderLock { Taken, HeldByAnother, Unavailable };
 
@@ -55,11 +58,12 @@ std::optional<Pokes> readHandOver(const QByteArray& payload);
 
 enum class HandOver { NoOtherInstance, HandedOver, Failed };
 
-// Looks for a running instance under the caption; when there is one, sends it the
-// non-empty slots 0..6 as items "Text1(i)" (each cut to its field's limit), asks it
-// to come forward and waits for its acknowledgement. Failed when it does not answer
-// within timeoutMs or answers something that is not ours.
-HandOver handOver(const QString& caption, const ParamLinhaComando& params, int timeoutMs = 3000);
+// Looks for a running instance under the caption on the folder; when there is one,
+// sends it the non-empty slots 0..6 as items "Text1(i)" (each cut to its field's
+// limit), asks it to come forward and waits for its acknowledgement. Failed when it
+// does not answer within timeoutMs or answers something that is not ours.
+HandOver handOver(const QString& caption, const ParamLinhaComando& params, int timeoutMs = 3000,
+                  const QString& folder = platform::applicationFolder());
 
 // Values handed over while the check they would change is being printed wait, and
 // reach the fields in the order they came once the last hold has ended: what is
@@ -87,9 +91,10 @@ class InstanceServer : public QObject {
 public:
     explicit InstanceServer(QObject* parent = nullptr);
     ~InstanceServer() override;
-    // False when another live instance already listens under the caption, or the socket
-    // cannot be made. A socket left behind by a crashed instance is taken over.
-    bool listen(const QString& caption);
+    // False when another live instance already listens under the caption on the folder,
+    // or the socket cannot be made. A socket left behind by a crashed instance is taken
+    // over.
+    bool listen(const QString& caption, const QString& folder = platform::applicationFolder());
     bool isListening() const;
     void close();
 

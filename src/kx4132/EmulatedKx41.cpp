@@ -2,17 +2,19 @@
 
 #include "kx4132/Extenso.h"
 #include "platform/AppFolder.h"
+#include "platform/FileWrite.h"
 #include "platform/Text.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace kx4132 {
@@ -25,6 +27,37 @@ const QString kLogFile = QStringLiteral("diario.log");
 // The kinds of sheet a paper file holds, the end of its name.
 const QString kCheckSheet = QStringLiteral("cheque");
 const QString kTextSheet = QStringLiteral("texto");
+const QByteArray kReportHeader = QByteArrayLiteral("[Relatorio]\n");
+
+QString sheetName(int number, const QString& kind) {
+    return QStringLiteral("%1-%2.txt").arg(number, 6, 10, QLatin1Char('0')).arg(kind);
+}
+
+// Where each line of the report that begins at from starts, counted from there, when
+// the report is as the printer writes it: lines numbered 1, 2... in order, each with
+// its six fields and a line end, up to the end of the file. Nothing when it is not.
+std::optional<QList<qint64>> reportLineStarts(const QByteArray& bytes, qsizetype from) {
+    QList<qint64> starts;
+    const char* data = bytes.constData() + from;
+    const qint64 size = bytes.size() - from;
+    qint64 at = 0;
+    while (at < size) {
+        const char* end = static_cast<const char*>(std::memchr(data + at, '\n', size_t(size - at)));
+        if (!end) return std::nullopt;
+        const char* p = data + at;
+        qint64 number = 0;
+        while (p < end && *p >= '0' && *p <= '9' && number <= size)
+            number = number * 10 + (*p++ - '0');
+        // The last field, a date, ends in a printable character: nothing a reader trims.
+        const unsigned char last = static_cast<unsigned char>(end[-1]);
+        if (p == data + at || p == end || *p != '=' || number != starts.size() + 1 || last <= ' ' ||
+            last >= 0x7F || std::count(p, end, '|') != 5)
+            return std::nullopt;
+        starts.append(at);
+        at = end - data + 1;
+    }
+    return starts;
+}
 
 QString hexEscape(int code) {
     return QStringLiteral("\\x") + QString::number(code, 16).rightJustified(2, u'0').toUpper();
@@ -217,24 +250,21 @@ qint16 EmulatedKx41::storeMemory(const QString& call, const Memory& memory, cons
 
 qint16 EmulatedKx41::logged(const QString& call, qint16 answer, const QString& note) {
     if (!QDir().mkpath(m_folder)) return answer;
-    QFile log(logPath());
-    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u' ' +
-                       call + QStringLiteral(" = ") + QString::number(answer);
-        if (!note.isEmpty()) line += QStringLiteral(" ; ") + note;
-        log.write((line + u'\n').toUtf8());
-    }
+    QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u' ' +
+                   call + QStringLiteral(" = ") + QString::number(answer);
+    if (!note.isEmpty()) line += QStringLiteral(" ; ") + note;
+    // The answer stands whether or not the diary takes its line; a line that does not
+    // go in whole is taken out again, so the next one starts a line of its own.
+    platform::appendToFile(logPath(), (line + u'\n').toUtf8());
     return answer;
 }
 
 // ---------------------------------------------------------------- memory
 
-void EmulatedKx41::loadMemory() {
-    QFile file(memoryPath());
-    if (!file.open(QIODevice::ReadOnly)) return;
+EmulatedKx41::Memory EmulatedKx41::parseMemory(const QByteArray& bytes) {
     Memory memory;
     QString section;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
     for (QString line : lines) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u';')) continue;
@@ -260,11 +290,44 @@ void EmulatedKx41::loadMemory() {
         else if (section == u"Relatorio") {
             const QStringList f = raw.split(u'|');
             if (f.size() == 6)
-                memory.report.append({unescapeText(f[0]), unescapeText(f[1]), unescapeText(f[2]),
-                                      unescapeText(f[3]), unescapeText(f[4]), unescapeText(f[5])});
+                memory.report.append(Report::line(
+                    memory.report.size() + 1, {unescapeText(f[0]), unescapeText(f[1]), unescapeText(f[2]),
+                                               unescapeText(f[3]), unescapeText(f[4]), unescapeText(f[5])}));
         }
     }
-    m_memory = memory;
+    return memory;
+}
+
+void EmulatedKx41::loadMemory() {
+    const std::optional<platform::FileStamp> before = platform::fileStampOf(memoryPath());
+    QFile file(memoryPath());
+    if (!file.open(QIODevice::ReadOnly)) return;
+    QByteArray bytes = file.readAll();
+    file.close();
+    // A report as this printer writes it, last in the file, is kept as it stands and a
+    // check is read only when asked for: a memory of many checks loads quickly.
+    qsizetype header = bytes.startsWith(kReportHeader) ? 0 : bytes.indexOf('\n' + kReportHeader);
+    if (header > 0) ++header;
+    if (header >= 0) {
+        const qsizetype linesAt = header + kReportHeader.size();
+        Memory memory = parseMemory(QByteArray::fromRawData(bytes.constData(), linesAt));
+        std::optional<QList<qint64>> starts = reportLineStarts(bytes, linesAt);
+        if (memory.report.isEmpty() && starts) {
+            const qint64 size = bytes.size();
+            memory.report.text = std::move(bytes);
+            memory.report.text.remove(0, linesAt);
+            memory.report.starts = std::move(*starts);
+            m_memory = std::move(memory);
+            m_reportOffset = linesAt;
+            // Lines are added to it or cut from it from now on, unless it changed while
+            // it was read.
+            const std::optional<platform::FileStamp> after = platform::fileStampOf(memoryPath());
+            if (before && after == before && after->size == size) m_memoryStamp = after;
+            return;
+        }
+    }
+    // Any other shape is read line by line and written whole at the first change.
+    m_memory = parseMemory(bytes);
 }
 
 bool EmulatedKx41::saveMemory(const Memory& memory) {
@@ -280,30 +343,19 @@ bool EmulatedKx41::saveMemory(const Memory& memory) {
     text += QStringLiteral("[Favorecidos]\n");
     for (auto it = memory.payees.cbegin(); it != memory.payees.cend(); ++it)
         text += it.key() + u'=' + escapeText(it.value()) + u'\n';
-    text += QStringLiteral("[Relatorio]\n");
-    QByteArray bytes = text.toUtf8();
+    QByteArray bytes = text.toUtf8() + kReportHeader;
     // The report comes last, so that a check printed later is one line added at the end.
-    QList<qint64> starts;
-    starts.reserve(memory.report.size());
-    int n = 0;
-    for (const ReportEntry& e : memory.report) {
-        starts.append(bytes.size());
-        bytes += reportLine(++n, e);
-    }
-    QSaveFile file(memoryPath());
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(bytes);
-    if (!file.commit()) {
-        m_memoryStamp.reset();
-        return false;
-    }
+    const qint64 reportOffset = bytes.size();
+    bytes += memory.report.text;
+    // A write that fails leaves the old memory whole, and still the one this printer knows.
+    if (platform::replaceFile(memoryPath(), bytes) != platform::FileWrite::Done) return false;
     m_memory = memory;
-    m_reportStarts = std::move(starts);
+    m_reportOffset = reportOffset;
     m_memoryStamp = platform::fileStampOf(memoryPath());
     return true;
 }
 
-QByteArray EmulatedKx41::reportLine(int number, const ReportEntry& e) {
+QByteArray EmulatedKx41::Report::line(qsizetype number, const ReportEntry& e) {
     const QStringList fields = {e.paper, e.bank, e.amount, e.payee, e.city, e.date};
     QStringList escaped;
     for (const QString& f : fields)
@@ -311,37 +363,45 @@ QByteArray EmulatedKx41::reportLine(int number, const ReportEntry& e) {
     return (QString::number(number) + u'=' + escaped.join(u'|') + u'\n').toUtf8();
 }
 
+void EmulatedKx41::Report::append(const QByteArray& line) {
+    starts.append(text.size());
+    text += line;
+}
+
+void EmulatedKx41::Report::removeLast() {
+    text.truncate(starts.takeLast());
+}
+
+EmulatedKx41::ReportEntry EmulatedKx41::Report::entry(qsizetype index) const {
+    const qint64 start = starts[index];
+    const qint64 end = index + 1 < starts.size() ? starts[index + 1] : text.size();
+    const QString line = QString::fromUtf8(text.sliced(start, end - start)).trimmed();
+    const QStringList f = line.mid(line.indexOf(u'=') + 1).split(u'|');
+    return {unescapeText(f.value(0)), unescapeText(f.value(1)), unescapeText(f.value(2)),
+            unescapeText(f.value(3)), unescapeText(f.value(4)), unescapeText(f.value(5))};
+}
+
 bool EmulatedKx41::memoryFileAsWritten() const {
-    return m_memoryStamp && m_reportStarts.size() == m_memory.report.size() &&
-           platform::fileStampOf(memoryPath()) == m_memoryStamp;
+    return m_memoryStamp && platform::fileStampOf(memoryPath()) == m_memoryStamp;
 }
 
 bool EmulatedKx41::addReportEntry(const ReportEntry& entry) {
-    if (memoryFileAsWritten()) {
-        // Only the new line is written; a line that did not go in whole is taken out.
-        const QByteArray line = reportLine(int(m_memory.report.size()) + 1, entry);
-        QFile file(memoryPath());
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            const qint64 start = file.size();
-            if (file.write(line) == line.size() && file.flush()) {
-                file.close();
-                m_memory.report.append(entry);
-                m_reportStarts.append(start);
-                m_memoryStamp = platform::fileStampOf(memoryPath());
-                return true;
-            }
-            file.resize(start);
-        }
+    const QByteArray line = Report::line(m_memory.report.size() + 1, entry);
+    // Only the new line is written; one that did not go in whole is taken out again.
+    if (memoryFileAsWritten() && platform::appendToFile(memoryPath(), line) == platform::FileWrite::Done) {
+        m_memory.report.append(line);
+        m_memoryStamp = platform::fileStampOf(memoryPath());
+        return true;
     }
     Memory memory = m_memory;
-    memory.report.append(entry);
+    memory.report.append(line);
     return saveMemory(memory);
 }
 
 bool EmulatedKx41::removeLastReportEntry() {
-    if (memoryFileAsWritten() && QFile::resize(memoryPath(), m_reportStarts.last())) {
+    if (memoryFileAsWritten() &&
+        QFile::resize(memoryPath(), m_reportOffset + m_memory.report.starts.last())) {
         m_memory.report.removeLast();
-        m_reportStarts.removeLast();
         m_memoryStamp = platform::fileStampOf(memoryPath());
         return true;
     }
@@ -365,46 +425,71 @@ QStringList EmulatedKx41::payeeSlots() const {
 
 QStringList EmulatedKx41::reportEntries() const {
     QStringList out;
-    for (const ReportEntry& e : m_memory.report)
+    for (qsizetype i = 0; i < m_memory.report.size(); ++i) {
+        const ReportEntry e = m_memory.report.entry(i);
         out << QStringList{e.paper, e.bank, e.amount, e.payee, e.city, e.date}.join(QStringLiteral(" | "));
+    }
     return out;
 }
 
 // ---------------------------------------------------------------- paper
 
+bool EmulatedKx41::sheetTaken(int number) const {
+    for (const QString& kind : {kCheckSheet, kTextSheet})
+        if (QFileInfo::exists(paperFolder() + u'/' + sheetName(number, kind))) return true;
+    return false;
+}
+
 int EmulatedKx41::lastPaperNumber() const {
     int last = 0;
     static const QRegularExpression numbered(QStringLiteral("^([0-9]{6})-"));
-    for (const QString& entry : QDir(paperFolder()).entryList(QDir::Files)) {
-        const auto m = numbered.match(entry);
+    for (QDirIterator it(paperFolder(), QDir::Files); it.hasNext();) {
+        const auto m = numbered.match(it.nextFileInfo().fileName());
         if (m.hasMatch()) last = std::max(last, m.captured(1).toInt());
     }
     return last;
 }
 
+std::optional<int> EmulatedKx41::lastSheetFromReport() const {
+    if (m_memory.report.isEmpty()) return std::nullopt;
+    const QString paper = m_memory.report.entry(m_memory.report.size() - 1).paper;
+    static const QRegularExpression numbered(QStringLiteral("^([0-9]{6})-"));
+    const auto m = numbered.match(paper);
+    if (!m.hasMatch() || !QFileInfo::exists(paperFolder() + u'/' + paper)) return std::nullopt;
+    // Texts and checks taken out of the report may have followed it: the end of the run
+    // of sheets from there, found in steps that double and then halve.
+    constexpr int kLastNumber = 999999;
+    int taken = m.captured(1).toInt();
+    int step = 1;
+    while (taken + step <= kLastNumber && sheetTaken(taken + step)) {
+        taken += step;
+        step *= 2;
+    }
+    int free = std::min(taken + step, kLastNumber + 1);
+    while (free - taken > 1) {
+        const int middle = taken + (free - taken) / 2;
+        (sheetTaken(middle) ? taken : free) = middle;
+    }
+    return taken;
+}
+
 bool EmulatedKx41::writePaper(const QString& kind, const QStringList& lines, QString* fileName) {
     if (!QFileInfo::exists(paperFolder())) m_lastPaper.reset();
     if (!ensureFolder()) return false;
-    // Numbered after what is already there, so a new printer goes on from the last sheet.
-    // The folder is read once; it is read again only when a sheet of that number
-    // appeared meanwhile (another printer on the same folder).
-    auto sheetName = [](int number, const QString& sheet) {
-        return QStringLiteral("%1-%2.txt").arg(number, 6, 10, QLatin1Char('0')).arg(sheet);
-    };
-    auto taken = [&](int number) {
-        for (const QString& sheet : {kCheckSheet, kTextSheet})
-            if (QFileInfo::exists(paperFolder() + u'/' + sheetName(number, sheet))) return true;
-        return false;
-    };
-    if (!m_lastPaper || taken(*m_lastPaper + 1)) m_lastPaper = lastPaperNumber();
+    // Numbered after the last sheet, found once from what the report remembers, or by
+    // reading the folder when that sheet is gone. The folder is read again only when
+    // a sheet of the next number appeared meanwhile (another printer on the same folder).
+    if (!m_lastPaper) m_lastPaper = lastSheetFromReport();
+    if (!m_lastPaper || sheetTaken(*m_lastPaper + 1)) m_lastPaper = lastPaperNumber();
     const QString name = sheetName(*m_lastPaper + 1, kind);
     QString text;
     for (const QString& line : lines)
         text += platform::rtrimBlanks(line) + u'\n';
-    QSaveFile file(paperFolder() + u'/' + name);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.toUtf8());
-    if (!file.commit()) return false;
+    // Paper that cannot be written whole is not printed: no sheet is left behind.
+    if (platform::replaceFile(paperFolder() + u'/' + name, text.toUtf8()) != platform::FileWrite::Done) {
+        m_paperLost = true;
+        return false;
+    }
     *m_lastPaper += 1;
     *fileName = name;
     return true;
@@ -482,6 +567,7 @@ qint16 EmulatedKx41::IniciaPorta(const QByteArray& porta) {
     if (!ports.match(QString::fromLatin1(porta)).hasMatch())
         return logged(call, 0, QStringLiteral("porta desconhecida"));
     m_portOpen = true;
+    m_paperLost = false;
     return logged(call, 1);
 }
 
@@ -505,6 +591,8 @@ qint16 EmulatedKx41::FechaPorta() {
         if (!ok) return logged(call, 0, QStringLiteral("documento retido não pôde ser gravado"));
         if (!name.isEmpty()) note = QStringLiteral("documento retido impresso em ") + name;
     }
+    if (std::exchange(m_paperLost, false))
+        return logged(call, 0, QStringLiteral("um documento do ciclo não pôde ser gravado"));
     return logged(call, 1, note);
 }
 
@@ -633,7 +721,9 @@ qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& va
     if (!writePaper(kCheckSheet, face, &name))
         return logged(call, 0, QStringLiteral("papel não pôde ser gravado"));
     if (!addReportEntry({name, *code, amount, payee, city, date->toString(QStringLiteral("dd/MM/yyyy"))})) {
-        QFile::remove(paperFolder() + u'/' + name);
+        // Not printed: the sheet and its number go back.
+        if (QFile::remove(paperFolder() + u'/' + name)) *m_lastPaper -= 1;
+        m_paperLost = true;
         return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
     }
     m_extraFields.clear();
@@ -701,7 +791,7 @@ qint16 EmulatedKx41::CancelaRel(const QByteArray& qual) {
     }
     if (qual != "*") return logged(call, 0, QStringLiteral("opção desconhecida"));
     Memory memory = m_memory;
-    memory.report.clear();
+    memory.report = Report();
     return storeMemory(call, memory);
 }
 
@@ -738,14 +828,22 @@ qint16 EmulatedKx41::MontaValor(const QByteArray& valor, const QByteArray& singu
 
     const QString words = amountInWords(cents, platform::fromCp1252(singular).trimmed(),
                                         platform::fromCp1252(plural).trimmed());
-    const QString path = platform::findFileNoCase(QDir::currentPath(), QStringLiteral("Extenso.ret"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return logged(call, 2, QStringLiteral("não foi possível abrir ") + path);
     const QByteArray bytes = platform::toCp1252(words + u'.');
-    if (file.write(bytes) != bytes.size())
+    // By its name; the folder is read only when that name cannot be written, for the
+    // file under another letter case in a folder that takes no new file. The caller
+    // reads it back at once: it need not wait for the disk.
+    const platform::Replacing how{.inPlaceWhenRefused = true, .durable = false};
+    const QString named = QDir::currentPath() + QStringLiteral("/Extenso.ret");
+    QString path = named;
+    auto written = platform::replaceFile(path, bytes, how);
+    if (written == platform::FileWrite::NotOpened) {
+        path = platform::findFileNoCase(QDir::currentPath(), QStringLiteral("Extenso.ret"));
+        if (path != named) written = platform::replaceFile(path, bytes, how);
+    }
+    if (written == platform::FileWrite::NotOpened)
+        return logged(call, 2, QStringLiteral("não foi possível abrir ") + path);
+    if (written == platform::FileWrite::NotWritten)
         return logged(call, 2, QStringLiteral("não foi possível gravar ") + path);
-    file.close();
     return logged(call, 0, escapeText(words + u'.'));
 }
 

@@ -72,13 +72,26 @@ private:
     struct ReportEntry {
         QString paper, bank, amount, payee, city, date;
     };
+    // The check report as the memory file holds it, a line per check numbered from 1:
+    // kept as those bytes, so that a report of many checks is loaded and written again
+    // without each check being read.
+    struct Report {
+        QByteArray text;
+        QList<qint64> starts; // where each line starts in text
+        qsizetype size() const { return starts.size(); }
+        bool isEmpty() const { return starts.isEmpty(); }
+        static QByteArray line(qsizetype number, const ReportEntry& entry);
+        void append(const QByteArray& line);
+        void removeLast();
+        ReportEntry entry(qsizetype index) const;
+    };
     struct Memory {
         QMap<QString, QString> banks;  // "001" -> 13 positions
         QMap<QString, QString> payees; // "07" -> name as the printer shows it
         QString singular = QStringLiteral("Real");
         QString plural = QStringLiteral("Reais");
         int dateDigits = 0;
-        QList<ReportEntry> report;
+        Report report;
     };
     struct ExtraField {
         int line = 0;
@@ -93,16 +106,22 @@ private:
     };
 
     void loadMemory();
+    // The memory as the lines of bytes give it, whatever their order; the report's
+    // lines are written anew.
+    static Memory parseMemory(const QByteArray& bytes);
     // Writes the whole memory; the report goes last, one line per check.
     bool saveMemory(const Memory& memory);
-    static QByteArray reportLine(int number, const ReportEntry& e);
-    // The memory file is as saveMemory or the report changes below left it.
+    // The memory file is as this printer loaded it or left it.
     bool memoryFileAsWritten() const;
     // A check joins the report, or the last leaves it: one line written or cut when
     // the file is as this printer left it, else the whole memory written again.
     bool addReportEntry(const ReportEntry& entry);
     bool removeLastReportEntry();
+    bool sheetTaken(int number) const;
     int lastPaperNumber() const;
+    // The paper's last sheet found from the last check in the report, without reading
+    // the paper folder; nothing when that sheet is gone.
+    std::optional<int> lastSheetFromReport() const;
     // The answer a failing operation is to give, when it is to fail.
     std::optional<qint16> forcedAnswer(const QString& operation) const;
     qint16 logged(const QString& call, qint16 answer, const QString& note = QString());
@@ -120,13 +139,15 @@ private:
 
     QString m_folder;
     Memory m_memory;
-    // What the memory file looked like after this printer wrote it, so that a change
-    // by anyone else is noticed before a line is added to it or taken from it.
+    // What the memory file looked like after this printer loaded or wrote it, so that
+    // a change by anyone else is noticed before a line is added to it or taken from it.
     std::optional<platform::FileStamp> m_memoryStamp;
-    QList<qint64> m_reportStarts;   // where each report line starts in the memory file
+    qint64 m_reportOffset = 0;      // where the report's lines start in the memory file
     std::optional<int> m_lastPaper; // the paper folder's last sheet number
     QStringList m_failing;
     bool m_portOpen = false;
+    // A document of the cycle did not reach the paper: the cycle did not end well.
+    bool m_paperLost = false;
     int m_mode = 3;
     bool m_inverted = false;
     std::optional<Document> m_held;

@@ -3,8 +3,10 @@
 #include "platform/PrinterJob.h"
 #include "platform/Twips.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
@@ -101,11 +103,46 @@ QRadioButton* optionButton(QWidget* parent, const QString& name, const QString& 
     return placed(new QRadioButton(caption, parent), name, left, top, width, height);
 }
 
+namespace {
+
+// Tab stops at one option of a set: the chosen one, or the first while none is chosen,
+// as on the desktop the windows were drawn for. The arrow keys move between the options.
+class OptionGroup : public QButtonGroup {
+public:
+    using QButtonGroup::QButtonGroup;
+
+    void keepTabStop() {
+        const QList<QAbstractButton*> options = buttons();
+        QAbstractButton* stop = options.isEmpty() ? nullptr : options.first();
+        for (QAbstractButton* b : options)
+            if (b->isChecked()) stop = b;
+        for (QAbstractButton* b : options) {
+            const Qt::FocusPolicy policy = b->focusPolicy();
+            b->setFocusPolicy(b == stop ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                        : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+        }
+    }
+
+protected:
+    // Qt hands the stop to whichever option takes the focus, chosen or not; once that
+    // option is left, the stop goes back to the chosen one.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) keepTabStop();
+        return QButtonGroup::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 QButtonGroup* optionGroup(QWidget* owner, const QList<QRadioButton*>& options) {
-    auto* group = new QButtonGroup(owner);
+    auto* group = new OptionGroup(owner);
     group->setExclusive(true);
-    for (qsizetype i = 0; i < options.size(); ++i)
+    for (qsizetype i = 0; i < options.size(); ++i) {
         group->addButton(options[i], int(i));
+        options[i]->installEventFilter(group);
+    }
+    QObject::connect(group, &QButtonGroup::buttonToggled, group, [group] { group->keepTabStop(); });
+    group->keepTabStop();
     return group;
 }
 

@@ -51,7 +51,8 @@ QRadioButton* optionButton(QWidget* parent, const QString& name, const QString& 
 
 // Makes the option buttons one exclusive set of their own, numbered 0, 1, ... in the
 // order given. Without it Qt makes one set of every option button under a parent and its
-// children, so two sets on one window would untick each other.
+// children, so two sets on one window would untick each other. Tab enters the set on its
+// chosen option (the first while none is) and leaves it from there.
 QButtonGroup* optionGroup(QWidget* owner, const QList<QRadioButton*>& options);
 
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, int left, int top,

@@ -1,6 +1,7 @@
 #include "platform/ProfileIni.h"
 
 #include "platform/FileStamp.h"
+#include "platform/FileWrite.h"
 
 #include "platform/AppFolder.h"
 #include "platform/Text.h"
@@ -12,7 +13,6 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
-#include <QSaveFile>
 #include <optional>
 
 namespace platform {
@@ -308,15 +308,9 @@ bool writeProfileString(const QString& path, const QString& section, const QStri
         }
     }
 
-    // Written beside the file and renamed over it: a crash leaves the old settings whole.
-    QSaveFile file(info.filePath());
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    // A write that fails, a full disk above all, leaves the old settings whole.
     const QByteArray bytes = joinLines(lines);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    if (replaceFile(info.filePath(), bytes) != FileWrite::Done) {
         forget(info.filePath());
         return false;
     }

@@ -141,6 +141,49 @@ TEST_F(BancosTest, RemovingNeedsOnlyTheCodeAndLeavesFormatoAndPrinter) {
     EXPECT_EQ(linesOf(w->List1), QStringList{"001 - BANCO EXEMPLO"});
 }
 
+// A whole row is removed only with every box filled, as it is added or changed; a row
+// that lacks a field can never fill them all.
+TEST_F(BancosTest, RemovingAWholeRowAsksForEveryBox) {
+    storeExample();
+    sql("INSERT INTO Bancos VALUES ('341', '', '001','005','007','010','013','092','017','009','011','050',"
+        "'031','040','065')");
+    Bancos* w = openBancos();
+    ASSERT_TRUE(w);
+    EXPECT_CALL(m_printer, IniciaPorta(_)).Times(0);
+    const struct {
+        const char* name;
+        int emptied;
+    } refused[] = {{"the name", 1}, {"a line", 2}, {"the year's column", 14}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        clickLine(w->List1, 0);
+        QLineEdit* box = w->Text1[c.emptied];
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        press(w->Command3D1[2]);
+        ASSERT_EQ(m_boxes.texts(), QStringList{"Campo Inválido..."});
+        EXPECT_EQ(m_boxes.shown()[0].title, "Erro");
+        EXPECT_EQ(m_boxes.shown()[0].style, platform::vbExclamation);
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(bancos().size(), 2);
+    }
+
+    m_boxes.clear();
+    clickLine(w->List1, 0);
+    press(w->Command3D1[2]);
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+    EXPECT_EQ(linesOf(w->List1), QStringList{"341 - "});
+
+    // Its name was stored empty: the code is enough.
+    clickLine(w->List1, 0);
+    ASSERT_EQ(w->Text1[1]->text(), "");
+    press(w->Command3D1[2]);
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+    EXPECT_TRUE(bancos().isEmpty());
+}
+
 TEST_F(BancosTest, ChangeOrRemovalWithoutAChosenLineStoresNothing) {
     storeExample();
     for (int button : {1, 2}) {

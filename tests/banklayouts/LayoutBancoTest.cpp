@@ -27,9 +27,19 @@ TEST(LayoutBanco, BoxesLeftAreRewrittenWithThreeDigits) {
         const char* typed;
         const char* shown;
     } cases[] = {
-        {"7", "007"},   {"5", "005"}, {"12a", "012"},  {"abc", "000"}, {"120", "120"},
-        {"999", "999"}, {"0", "000"}, {"12.5", "013"}, {"-5", "-00"}, // a minus sign, cut to the box's three
-                                                                      // characters
+        {"7", "007"},
+        {"5", "005"},
+        {"12a", "012"},
+        {"abc", "000"},
+        {"120", "120"},
+        {"999", "999"},
+        {"0", "000"},
+        {"12.5", "013"},
+        // A minus sign, cut to the box's three characters.
+        {"-5", "-00"},
+        // Past the cents' range, yet a whole number; then none at all, kept as typed.
+        {"9223372036854775807", "922"},
+        {"-99999999999999999999", "-99"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -68,6 +78,18 @@ TEST(LayoutBanco, FormatoValueKeepsTwoDigitsBelowOneHundredAndTwentyCharactersOf
     wide[5] = "120";
     EXPECT_EQ(layoutFormato(wide, "BANCO COM UM NOME DE TRINTA E CINCO"),
               "01,05,07,10,13,120,17,09,11,50,31,40,65    ; BANCO COM UM NOME DE");
+}
+
+// A position whose number lies beyond the 64-bit range is no number: written as typed.
+TEST(LayoutBanco, FormatoValueKeepsPositionsBeyondTheWholeNumbersAsTyped) {
+    for (const char* typed : {"-99999999999999999999", "-9223372036854775809", "-9223372036854775808.7",
+                              "99999999999999999999"}) {
+        SCOPED_TRACE(typed);
+        QStringList positions = defaultNormalLayout();
+        positions[9] = QString::fromLatin1(typed);
+        EXPECT_EQ(layoutFormato(positions, "B"),
+                  "01,05,07,10,13,92,17,09,11," + QString::fromLatin1(typed) + ",31,40,65    ; B");
+    }
 }
 
 TEST(LayoutBanco, NormalMarkersOpenOnTheHandedPositions) {

@@ -11,8 +11,10 @@
 #include "platform/Text.h"
 #include "support/AppFixture.h"
 #include "support/FakeDesktopPrinter.h"
+#include "support/FullDisk.h"
 #include "support/MainWindowSupport.h"
 #include "support/MockDriver.h"
+#include "support/OptionSetSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -375,6 +377,17 @@ TEST_F(CmpCopiaTest, DestinationComesFromEnvioCopiaAndIsStoredOnClosing) {
     }
 }
 
+TEST_F(CmpCopiaTest, TabEntersTheDestinationsOnTheChosenOne) {
+    addLayout("001", "Padrao", kPadrao);
+    writeIni("[Opcoes]\r\nEnvioCopia=2\r\n");
+    ASSERT_TRUE(startMain());
+    CmpCopia* dialog = open();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    expectTabFollowsTheChoice(dialog->BtnCmd(1), {dialog->OpEnvio(0), dialog->OpEnvio(1), dialog->OpEnvio(2)},
+                              dialog->CheckImpInv(), {0, 1, 2, 1});
+}
+
 TEST_F(CmpCopiaTest, InvertedPrintingStartsFromOpcImpInvAndIsStoredByItsRule) {
     addLayout("001", "Padrao", kPadrao);
     const struct {
@@ -599,8 +612,21 @@ TEST_F(CmpCopiaTest, CopyFileThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(startMain());
     CmpCopia* dialog = open();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(QDir(DirAplicacao).mkdir("cop1503.24"));
     dialog->OpEnvio(0)->setChecked(true);
+    click(dialog->BtnCmd(0));
+    const QByteArray sent = readFile("cop1503.24");
+    ASSERT_FALSE(sent.isEmpty());
+    // A full disk: the day's file keeps what it had, no part of the new copy.
+    {
+        FullDisk full(10);
+        click(dialog->BtnCmd(0));
+    }
+    EXPECT_EQ(m_boxes.texts(), QStringList{"Ocorreu erro  57!"});
+    EXPECT_EQ(readFile("cop1503.24"), sent);
+
+    m_boxes.clear();
+    ASSERT_TRUE(QFile::remove(path("cop1503.24")));
+    ASSERT_TRUE(QDir(DirAplicacao).mkdir("cop1503.24"));
     click(dialog->BtnCmd(0));
     EXPECT_EQ(m_boxes.texts(), QStringList{"Ocorreu erro  75!"});
     EXPECT_EQ(m_boxes.shown().value(0).style, platform::vbOKOnly);

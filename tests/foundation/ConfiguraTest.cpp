@@ -4,6 +4,7 @@
 #include "foundation/LeGravaIni.h"
 #include "foundation/Openers.h"
 #include "kx4132/EmulatedKx41.h"
+#include "support/OptionSetSupport.h"
 #include "support/PrinterWindowFixture.h"
 
 #include <QDir>
@@ -114,6 +115,15 @@ TEST_F(ConfiguraTest, PortChoiceIsStoredAndAsksForARestart) {
     closeAllWindows();
     open();
     EXPECT_EQ(PortaSerial, "COM4");
+}
+
+TEST_F(ConfiguraTest, TabEntersThePortsOnTheChosenOne) {
+    writeFile(QStringLiteral("KX41.ini"), "[Sistema]\r\nport=COM3\r\n");
+    Configura* w = open();
+    ASSERT_TRUE(w);
+    const QList<QRadioButton*> ports{w->Option3D3(0), w->Option3D3(1), w->Option3D3(2), w->Option3D3(3)};
+    ASSERT_TRUE(ports[2]->isChecked());
+    expectTabFollowsTheChoice(w->Command3D4(), ports, w->Command3D7(), {0, 3, 1, 2});
 }
 
 TEST_F(ConfiguraTest, PortThatCannotBeStoredIsToldInsteadOfTheRestartNotice) {

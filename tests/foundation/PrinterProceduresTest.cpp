@@ -97,8 +97,34 @@ TEST_F(PrinterProcedures, RefusedTextStillReleasesAndClosesThenNextCallStartsAfr
     EXPECT_EQ(m_boxes.shown().size(), 1);
 }
 
+// A page that cannot reach the paper when it is released or the port closes is no
+// printed page: the operator is told once, as for a refused text.
+TEST_F(PrinterProcedures, PageLostAtReleaseOrCloseIsToldOnce) {
+    struct Row {
+        const char* what;
+        qint16 release, close;
+    };
+    for (const Row& row : {Row{"release refused", 0, 1}, Row{"close refused", 1, 0}, Row{"both", 0, 0}}) {
+        SCOPED_TRACE(row.what);
+        m_boxes.clear();
+        {
+            InSequence cycle;
+            EXPECT_CALL(m_driver, IniciaPorta(_)).WillOnce(Return(1));
+            EXPECT_CALL(m_driver, TravaDoc(1)).WillOnce(Return(1));
+            EXPECT_CALL(m_driver, FormataTX(_, 3, 0, 0, 0, 0)).WillOnce(Return(1));
+            EXPECT_CALL(m_driver, TravaDoc(0)).WillOnce(Return(row.release));
+            EXPECT_CALL(m_driver, FechaPorta()).WillOnce(Return(row.close));
+        }
+        EXPECT_FALSE(ImprimeTexto(QStringLiteral("Verso"), 3));
+        ASSERT_EQ(m_boxes.shown().size(), 1);
+        EXPECT_EQ(m_boxes.shown()[0].text,
+                  QStringLiteral("Erro ao enviar as informações para a impressora."));
+        EXPECT_EQ(m_boxes.shown()[0].style, 16);
+    }
+}
+
 TEST_F(PrinterProcedures, AccentedTextReachesThePrinterInItsCodePage) {
-    ON_CALL(m_driver, IniciaPorta).WillByDefault(Return(1));
+    m_driver.answerAsHealthyPrinter();
     EXPECT_CALL(m_driver, IniciaPorta(_));
     EXPECT_CALL(m_driver, TravaDoc(_)).Times(2);
     EXPECT_CALL(m_driver, FechaPorta());

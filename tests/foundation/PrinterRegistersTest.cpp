@@ -25,6 +25,11 @@ QStringList changed(QStringList positions, int index, const char* value) {
     return positions;
 }
 
+// kGood with the city at column 100 and the day, month and year columns given.
+QStringList cityAt100(const char* day, const char* month, const char* year) {
+    return changed(changed(changed(changed(kGood, 9, "100"), 10, day), 11, month), 12, year);
+}
+
 const QString kRefusal = QStringLiteral("Algum erro relacionado a posição dos campos foi detectado.\r"
                                         "Verifique se os mesmos estão corretos.");
 
@@ -62,10 +67,16 @@ TEST_F(PrinterRegisters, LayoutCheckTableShowsOneMessageForAnyNumberOfFailures) 
         {"L2 below 4 and not after L1", "001", changed(kGood, L2, "003"), 0},
         {"L1 equal to L2", "001", changed(changed(kGood, L1, "005"), L2, "005"), 0},
         {"L5 above 17", "001", changed(kGood, L5, "018"), 0},
+        {"city on the payee's line", "001", changed(kGood, L4, "012"), 0},
+        {"city above the payee's line", "001", changed(kGood, L4, "013"), 0},
+        {"city one line below the payee's", "001", changed(kGood, L4, "011"), 1},
         {"C1 above 118", "001", changed(kGood, C1, "119"), 0},
-        {"C5 118 passes", "001",
-         changed(changed(changed(changed(kGood, C5, "100"), C6, "010"), C7, "014"), C8, "018"), 1},
+        {"C5 118 passes", "001", cityAt100("010", "014", "018"), 1},
         {"C5 + C6 above 114", "001", changed(changed(kGood, C5, "100"), C6, "015"), 0},
+        {"date columns at their limits from C5 100: 114, 116, 118", "001", cityAt100("014", "016", "018"), 1},
+        {"C5 + C6 115 alone", "001", cityAt100("015", "016", "018"), 0},
+        {"C5 + C7 117 alone", "001", cityAt100("014", "017", "018"), 0},
+        {"C5 + C8 119 alone", "001", cityAt100("014", "016", "019"), 0},
         {"month before the day, as text",
          "001",
          {"004", "006", "008", "010", "012", "090", "005", "005", "010", "030", "050", "031", "034"},

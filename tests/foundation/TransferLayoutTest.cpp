@@ -31,6 +31,29 @@ TEST(TransferLayout, ValueHoldsFourteenThreeDigitFieldsThenTheName) {
     EXPECT_EQ(wide.size(), 91);
 }
 
+// A position whose number lies beyond the 64-bit range is no number: it is written as
+// typed, and the value it makes is refused when read, as by the register's check.
+TEST(TransferLayout, PositionsBeyondTheWholeNumbersAreKeptAsTypedAndRefused) {
+    const struct {
+        const char* name;
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"far below the range", "-99999999999999999999", "-99999999999999999999"},
+        {"just below the range", "-9223372036854775809", "-9223372036854775809"},
+        {"rounding past the smallest", "-9223372036854775808.5", "-9223372036854775808.5"},
+        {"the smallest whole number", "-9223372036854775808", "-9223372036854775808"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList positions = kDefault;
+        positions[9] = QString::fromLatin1(c.typed);
+        const QString value = MontaLayoutChequeTransf(positions, QStringLiteral("BANCO"));
+        EXPECT_EQ(value.split(u',')[9], QString::fromLatin1(c.written));
+        EXPECT_FALSE(LeLayoutChequeTransf(value));
+    }
+}
+
 TEST(TransferLayout, ValuesAreReadBackByPosition) {
     const auto layout =
         LeLayoutChequeTransf(MontaLayoutChequeTransf(kDefault, QStringLiteral("BANCO EXEMPLO")));
@@ -41,11 +64,21 @@ TEST(TransferLayout, ValuesAreReadBackByPosition) {
     EXPECT_EQ(layout->C(1), 91);
     EXPECT_EQ(layout->C(7), 93);
 
+    // A value that ends after the fourteen fields, with no name, still reads.
+    const QString fieldsOnly = QStringLiteral("002,005,007,012,012,015,015,091,023,008,060,093,060,093");
+    ASSERT_EQ(fieldsOnly.size(), 55);
+    const auto nameless = LeLayoutChequeTransf(fieldsOnly);
+    ASSERT_TRUE(nameless);
+    EXPECT_EQ(nameless->nome, "");
+    EXPECT_EQ(nameless->C(7), 93);
+
     const struct {
         const char* name;
         QString value;
     } refused[] = {
         {"shorter than the fields", QStringLiteral("002,005,007")},
+        {"the last field one digit short",
+         QStringLiteral("002,005,007,012,012,015,015,091,023,008,060,093,060,09")},
         {"a field that is no number",
          QStringLiteral("002,0x5,007,012,012,015,015,091,023,008,060,093,060,093    ; B")},
         {"a negative field",

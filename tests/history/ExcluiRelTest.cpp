@@ -4,6 +4,7 @@
 #include "history/HistoryQueries.h"
 #include "history/Relato.h"
 #include "support/MockDriver.h"
+#include "support/OptionSetSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -131,6 +132,18 @@ TEST_F(ExcluiRelTest, PrinterAndSelectedCheckNeverStandTogether) {
 
     dialog->CheckBox01(1)->click();
     EXPECT_TRUE(dialog->RadioBox01(2)->isChecked()) << "the database box changes nothing else";
+}
+
+TEST_F(ExcluiRelTest, TabEntersTheOptionsOnTheChosenOneHoweverItWasChosen) {
+    ExcluiRel* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    const QList<QRadioButton*> options{dialog->RadioBox01(0), dialog->RadioBox01(1), dialog->RadioBox01(2)};
+    expectTabFollowsTheChoice(dialog->CheckBox01(1), options, dialog->BtnCmd(0), {1, 2, 0, 2});
+    // Ticking the printer box moves the choice to "Último enviado", and the Tab stop with it.
+    dialog->CheckBox01(0)->click();
+    ASSERT_TRUE(dialog->RadioBox01(0)->isChecked());
+    expectTabStopsOnTheChosenOption(dialog->CheckBox01(1), options, dialog->BtnCmd(0));
 }
 
 TEST_F(ExcluiRelTest, SelectedChecksAreCancelledAndTheWholeLogListed) {

@@ -7,6 +7,7 @@
 #include "history/HistoryQueries.h"
 #include "support/MainWindowSupport.h"
 #include "support/MockDriver.h"
+#include "support/OptionSetSupport.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -487,6 +488,15 @@ TEST_F(RelatoTest, WindowLayout) {
     relato->OpCmd01(0)->click();
     EXPECT_TRUE(relato->OpCmd01(1)->isChecked());
     EXPECT_EQ(relato->destinoRelatorio(), Relato::DestinoArquivo);
+}
+
+TEST_F(RelatoTest, TabEntersEachOptionSetOnItsChosenOption) {
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    const QList<QRadioButton*> destino{relato->OpCmd(0), relato->OpCmd01(0), relato->OpCmd02(0)};
+    const QList<QRadioButton*> formato{relato->OpCmd(1), relato->OpCmd01(1)};
+    expectTabFollowsTheChoice(relato->SSCommand2(), destino, chosenOption(formato), {2, 1, 0, 2});
+    expectTabFollowsTheChoice(chosenOption(destino), formato, relato->criar(), {1, 0, 1});
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 
 #include "foundation/CodePage.h"
 #include "foundation/Globals.h"
-#include "support/ReportDestinationsFixture.h"
 #include "history/Reports.h"
 #include "platform/FileDialog.h"
 #include "support/AppFixture.h"
 #include "support/FakeDesktopPrinter.h"
+#include "support/FullDisk.h"
 #include "support/MockDriver.h"
+#include "support/ReportDestinationsFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -160,6 +161,19 @@ TEST_F(ReportDestinations, TextFileCancelledOrNotWritable) {
     m_dialogs.queueFileName(path("sem-pasta/relatorio.txt"));
     RelCompactoImpressora(sampleLines(3), 1, &m_selection);
     EXPECT_EQ(m_boxes.texts(), QStringList({QStringLiteral("Ocorreu erro  75!")}));
+
+    // A full disk keeps the old file whole.
+    writeFile(QStringLiteral("relatorio.txt"), "antigo");
+    m_boxes.clear();
+    m_dialogs.queueFileName(path("relatorio.txt"));
+    m_boxes.queueAnswer(vbYes);
+    {
+        FullDisk full;
+        RelNormalImpressora(sampleLines(3), 1, &m_selection);
+    }
+    EXPECT_EQ(m_boxes.texts(), QStringList({QStringLiteral("relatorio.txt já existe.\nDeseja substituí-lo?"),
+                                            QStringLiteral("Ocorreu erro  57!")}));
+    EXPECT_EQ(readFile(QStringLiteral("relatorio.txt")), "antigo");
 }
 
 TEST_F(ReportDestinations, DesktopPrinterJobInTheFixedPitchFont) {

@@ -7,6 +7,7 @@
 #include "history/Reports.h"
 #include "platform/FileDialog.h"
 #include "support/AppFixture.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 
@@ -125,6 +126,19 @@ TEST_F(GeneralReport, CancelAndFailuresSayNoSuccess) {
     m_dialogs.queueFileName(path("sem-pasta/geral.txt"));
     CriarRelatorioGeral();
     EXPECT_EQ(m_boxes.texts(), QStringList({QStringLiteral("Ocorreu erro  75!")}));
+
+    // A full disk keeps the old report whole.
+    writeFile(QStringLiteral("geral.txt"), "antigo");
+    m_boxes.clear();
+    m_dialogs.queueFileName(path("geral.txt"));
+    m_boxes.queueAnswer(vbYes);
+    {
+        FullDisk full;
+        CriarRelatorioGeral();
+    }
+    EXPECT_EQ(m_boxes.texts(),
+              QStringList({"geral.txt já existe.\nDeseja substituí-lo?", "Ocorreu erro  57!"}));
+    EXPECT_EQ(readFile(QStringLiteral("geral.txt")), "antigo");
 }
 
 TEST_F(GeneralReport, LogClosedByAnotherWindowIsRefusedBeforeTheDialog) {

@@ -213,6 +213,35 @@ TEST_F(ChePrzTest, LimparClearsAllButTheFixedDay) {
     EXPECT_FALSE(isLoaded<ChePrz>());
 }
 
+// A base date that is no date is refused when left for any control but Limpar, which
+// empties it, and Fechar, which drops it.
+TEST_F(ChePrzTest, LimparAndFecharActOnAWindowWithABaseDateThatIsNoDate) {
+    ChePrz* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_CALL(m_printer, ImprimeCheque).Times(0);
+    fill(w, 3);
+    retype(w->DataPre(), "320101");
+    QTest::mouseClick(w->Command3D1(0), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(m_boxes.texts(), QStringList{kBadDate}) << "Imprimir";
+    EXPECT_EQ(focused(), w->DataPre());
+    EXPECT_EQ(w->DataPre()->text(), "32/01/01");
+
+    m_boxes.clear();
+    QTest::mouseClick(w->Command3D1(2), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(m_boxes.shown().isEmpty()) << "Limpar";
+    EXPECT_EQ(w->DataPre()->text(), "");
+    EXPECT_EQ(values(w, 3), QStringList({"", "", ""}));
+    EXPECT_EQ(w->Text3(0)->text(), "");
+
+    retype(w->DataPre(), "15/13/24");
+    QTest::mouseClick(w->Command3D1(1), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(m_boxes.shown().isEmpty()) << "Fechar";
+    EXPECT_FALSE(isLoaded<ChePrz>());
+}
+
 // ---- The top line ----------------------------------------------------------------
 
 TEST_F(ChePrzTest, TotalIsAnAmountThatFitsItsBox) {
@@ -329,12 +358,30 @@ TEST_F(ChePrzTest, StepAndCountAreRefusedWithTheirMessages) {
         EXPECT_EQ(w->Text1(13)->text(), "");
     }
 
-    // More than one instalment needs a step.
-    m_boxes.clear();
-    w->prazo()->clear();
-    typeEnter(w->parcelas(), "3");
-    EXPECT_EQ(m_boxes.texts(), QStringList{"Valor inválido para a quantidade de dias."});
-    EXPECT_EQ(focused(), w->prazo());
+    // More than one instalment needs a step; one is paid on the base date and needs none.
+    const struct {
+        const char* count;
+        QStringList messages;
+        QStringList offsets; // 1 to 3
+        QWidget* focus;
+    } noStep[] = {
+        {"3", {"Valor inválido para a quantidade de dias."}, {"", "", ""}, w->prazo()},
+        {"2", {"Valor inválido para a quantidade de dias."}, {"", "", ""}, w->prazo()},
+        {"1", {}, {"00", "", ""}, w->Text1(13)},
+    };
+    for (const auto& c : noStep) {
+        SCOPED_TRACE(c.count);
+        m_boxes.clear();
+        w->prazo()->clear();
+        w->Text1(0)->setText("250,00");
+        w->DataPre()->setText("10/01/01");
+        typeEnter(w->parcelas(), c.count);
+        EXPECT_EQ(m_boxes.texts(), c.messages);
+        EXPECT_EQ(offsets(w).mid(0, 3), c.offsets);
+        EXPECT_EQ(focused(), c.focus);
+    }
+    EXPECT_EQ(values(w, 2), QStringList({"250,00", ""}));
+    EXPECT_EQ(dates(w, 2), QStringList({"10/01/01", ""}));
 }
 
 TEST_F(ChePrzTest, CountFillsTheScheduleFromTheStep) {
@@ -501,6 +548,52 @@ TEST_F(ChePrzTest, CheckNumbersFollowTheFirst) {
 
     retype(w->Text4(5), "1234567890123");
     EXPECT_EQ(w->Text4(5)->text(), "123456789012");
+}
+
+// The count typed bounds the rows Enter moves through: its last row moves on, the row
+// after it is refused.
+TEST_F(ChePrzTest, EnterInTheLastCountedRowMovesOnAndPastItIsRefused) {
+    ChePrz* w = open();
+    ASSERT_TRUE(w);
+    enum Column { Date, Value, Number };
+    const auto boxOf = [w](Column c, int row) {
+        return c == Date ? w->Text1(12 + row) : c == Value ? w->Text2(row - 1) : w->Text4(row - 1);
+    };
+    const struct {
+        const char* name;
+        Column column;
+        const char* count;
+        int row;
+        QWidget* next;
+        QString refusal; // empty: moves on, the text kept
+    } cases[] = {
+        {"date, last of 3", Date, "3", 3, w->Text1(16), {}},
+        {"date, last of 12", Date, "12", 12, w->Text3(0), {}},
+        {"date, past 3", Date, "3", 4, w->Text3(0), "Ultrapassou o limite de 3 parcela(s)"},
+        {"value, last of 3", Value, "3", 3, w->Text2(3), {}},
+        {"value, last of 12", Value, "12", 12, w->Text3(0), {}},
+        {"value, past 3", Value, "3", 4, w->Text3(0), "Ultrapassou o limite de 3 parcela"},
+        {"check number, last of 3", Number, "3", 3, w->Text3(0), {}},
+        {"check number, last of 12", Number, "12", 12, w->Text3(0), {}},
+        {"check number, past 3", Number, "3", 4, w->Text3(0), "Ultrapassou o limite de 3 parcela"},
+    };
+    const QString typed[] = {"10/10/24", "1,00", "100"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->LimpaCampos();
+        w->parcelas()->setText(c.count);
+        m_boxes.clear();
+        QLineEdit* box = boxOf(c.column, c.row);
+        typeEnter(box, typed[c.column]);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(m_boxes.shown().isEmpty());
+            EXPECT_EQ(box->text(), typed[c.column]);
+        } else {
+            EXPECT_EQ(m_boxes.texts(), QStringList{c.refusal});
+            EXPECT_EQ(box->text(), "");
+        }
+        EXPECT_EQ(focused(), c.next);
+    }
 }
 
 // ---- Bank, city and payee ----------------------------------------------------------

@@ -633,6 +633,7 @@ TEST_F(ChequeTransfTest, AFailureIsReportedWithTheClosingAnswer) {
         {"face failed, back printed well", 0, 1, 1, "Impressão do Cheque (001)"},
         {"back failed", 1, 0, 7, "Impressão do Cheque (007)"},
         {"port that never opened", -1, -1, 0, "Impressão do Cheque (000)"},
+        {"text taken, page lost before the port closed", 1, 1, 0, "Impressão do Cheque (000)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,7 @@
 #include "issuing/CommandLine.h"
+#include "issuing/SingleInstance.h"
+
+#include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,57 @@ const ParseCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, ParseTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What no check can carry and no screen shows is dropped from the command line and from
+// what a second instance hands over, wherever it stands; its neighbours in the tables
+// of characters stay.
+TEST(CommandLine, InvisibleCharactersDroppedFromOutsideText) {
+    const struct {
+        const char* name;
+        char16_t c;
+        bool dropped;
+    } cases[] = {
+        {"DEL", 0x7F, true},
+        {"first C1 control", 0x80, true},
+        {"next line", 0x85, true},
+        {"last C1 control", 0x9F, true},
+        {"no-break space after the C1 controls", 0xA0, false},
+        {"hair space before the zero-width ones", 0x200A, false},
+        {"zero-width space", 0x200B, true},
+        {"zero-width joiner", 0x200D, true},
+        {"right-to-left mark", 0x200F, true},
+        {"hyphen after the marks", 0x2010, false},
+        {"ellipsis before the separators", 0x2026, false},
+        {"line separator", 0x2028, true},
+        {"paragraph separator", 0x2029, true},
+        {"left-to-right embedding", 0x202A, true},
+        {"right-to-left override", 0x202E, true},
+        {"narrow no-break space after the overrides", 0x202F, false},
+        {"left-to-right isolate", 0x2066, true},
+        {"pop directional isolate", 0x2069, true},
+        {"byte-order mark", 0xFEFF, true},
+        {"replacement character", 0xFFFD, false},
+        {"swapped byte-order mark", 0xFFFE, true},
+        {"U+FFFF", 0xFFFF, true},
+        {"euro sign", 0x20AC, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString mark(QChar(c.c));
+        const QString value = mark + "Ana" + mark + "Maria" + mark;
+        const QString kept = c.dropped ? QStringLiteral("AnaMaria") : value;
+
+        ParamLinhaComando params;
+        LeLinhaComando("/F" + value + " /C12" + mark + "3", params);
+        EXPECT_EQ(params[2], kept);
+        EXPECT_EQ(params[6], c.dropped ? QStringLiteral("123") : "12" + mark + "3");
+
+        ParamLinhaComando handed;
+        handed[2] = value;
+        EXPECT_EQ(instance::readHandOver(instance::handOverPayload(handed)),
+                  (instance::Pokes{{"Text1(2)", kept}}));
+    }
+}
 
 TEST(CommandLine, StoringTrimsTheCallersValue) {
     ParamLinhaComando params;

@@ -10,6 +10,7 @@
 #include "support/AppFixture.h"
 #include "support/MainWindowSupport.h"
 #include "support/MockDriver.h"
+#include "support/OptionSetSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -808,6 +809,16 @@ TEST_F(MainTest, DateFormatOptionsSendTheCommandAndStoreTheDigit) {
         kx4132::setDriver(&m_printer);
     }
     EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+TEST_F(MainTest, TabEntersTheDateFormatsOnTheChosenOne) {
+    writeIni("[Opcoes]\r\nConfiguraData=4\r\n");
+    Main* main = loadMain();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const QList<QRadioButton*> formats{main->Option(1), main->Option(2), main->Option(3)};
+    ASSERT_TRUE(formats[2]->isChecked());
+    expectTabFollowsTheChoice(main->CheckBox(), formats, main->Text2(0), {0, 1, 2, 0});
 }
 
 // ---- Second instance --------------------------------------------------------------

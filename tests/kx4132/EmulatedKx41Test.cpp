@@ -1,10 +1,13 @@
 #include "kx4132/EmulatedKx41.h"
 
+#include "support/FullDisk.h"
 #include "support/GoldenText.h"
 #include "support/QtPrinting.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -185,6 +188,130 @@ TEST_F(PrinterTest, FailingOperationAnswersAsAskedAndKeepsEverything) {
     EXPECT_FALSE(QFile::exists(m_dir.path() + QStringLiteral("/Extenso.ret")));
 }
 
+namespace {
+
+class PrinterOnAFullDisk : public ::testing::TestWithParam<Filling> {
+protected:
+    void SetUp() override {
+        if (!m_disk.usable()) GTEST_SKIP() << "a tmpfs can be mounted only by root";
+        m_previousCurrent = QDir::currentPath();
+        QDir::setCurrent(m_disk.path());
+    }
+    void TearDown() override { QDir::setCurrent(m_previousCurrent); }
+
+    QString folder() const { return m_disk.path() + QStringLiteral("/KX41PRN"); }
+
+    FillingFolder m_disk{GetParam()};
+    QString m_previousCurrent;
+};
+
+} // namespace
+
+// A printer that cannot put a document on paper, or its memory into its file, answers
+// failure and leaves every file as it was: the check is not counted as printed.
+TEST_P(PrinterOnAFullDisk, WhatCannotBeWrittenWholeIsRefused) {
+    // Each in a cycle of its own: a cycle in which a document did not reach the paper
+    // does not end well either.
+    const struct {
+        const char* name;
+        std::function<qint16(EmulatedKx41&)> call;
+        qint16 answer;
+        qint16 closing;
+    } refused[] = {
+        {"ImprimeCheque",
+         [](EmulatedKx41& p) {
+             return p.ImprimeCheque("001", "20,00", "Beltrano", "Santos", "15/03/24", "");
+         },
+         0, 0},
+        {"FormataTX printing at once", [](EmulatedKx41& p) { return p.FormataTX("verso\n", 3, 0, 0, 0, 0); },
+         0, 0},
+        {"TravaDoc releasing text",
+         [](EmulatedKx41& p) {
+             p.TravaDoc(1);
+             p.FormataTX("verso\n", 3, 0, 0, 0, 0);
+             return p.TravaDoc(0);
+         },
+         0, 0},
+        {"text held until the port closes",
+         [](EmulatedKx41& p) {
+             p.TravaDoc(1);
+             return p.FormataTX("verso\n", 3, 0, 0, 0, 0);
+         },
+         1, 0},
+        {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kNeatLayout); }, 0, 1},
+        {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("02", "Beltrano"); }, 0, 1},
+        {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("*"); }, 0, 1},
+        {"AlteraMoeda", [](EmulatedKx41& p) { return p.AlteraMoeda("Peso", "Pesos"); }, 0, 1},
+        {"ComandoTX date format", [](EmulatedKx41& p) { return p.ComandoTX(dateFormatCommand('2'), 5); }, 0,
+         1},
+        {"CancelaRel all", [](EmulatedKx41& p) { return p.CancelaRel("*"); }, 0, 1},
+    };
+    EmulatedKx41 printer(folder());
+    ASSERT_EQ(printer.IniciaPorta("COM1"), 1);
+    ASSERT_EQ(printer.IncluiFavorecido("01", "Fulano"), 1);
+    ASSERT_EQ(printer.ImprimeCheque("001", "10,00", "Fulano", "Campinas", "15/03/24", ""), 1);
+    ASSERT_EQ(printer.MontaValor("10,00", "real", "reais"), 0);
+    ASSERT_EQ(printer.FechaPorta(), 1);
+    const QByteArray memory = readBytes(printer.memoryPath());
+    const QStringList paper = m_disk.files(printer.paperFolder());
+    const QStringList report = printer.reportEntries();
+    m_disk.fill();
+
+    for (const auto& op : refused) {
+        ASSERT_EQ(printer.IniciaPorta("COM1"), 1) << op.name;
+        EXPECT_EQ(op.call(printer), op.answer) << op.name;
+        EXPECT_EQ(printer.FechaPorta(), op.closing) << op.name;
+        EXPECT_EQ(readBytes(printer.memoryPath()), memory) << op.name;
+        EXPECT_EQ(m_disk.files(printer.paperFolder()), paper) << op.name;
+        EXPECT_EQ(printer.reportEntries(), report) << op.name;
+        EXPECT_EQ(printer.payeeSlots(), QStringList{QStringLiteral("01")}) << op.name;
+        EXPECT_TRUE(printer.bankLayout("002").isEmpty()) << op.name;
+        EXPECT_EQ(printer.currencySingular(), QStringLiteral("Real")) << op.name;
+        EXPECT_EQ(printer.dateDigits(), 0) << op.name;
+    }
+    // The words are read back at once and do not wait for the disk: only a disk that
+    // refuses their bytes refuses them.
+    if (GetParam() != Filling::FlushFails) {
+        EXPECT_EQ(printer.MontaValor("20,00", "real", "reais"), 2);
+        EXPECT_EQ(readBytes(m_disk.path() + QStringLiteral("/Extenso.ret")), QByteArray("Dez Reais."));
+    }
+    EXPECT_EQ(m_disk.files(folder()), (QStringList{"diario.log", "memoria.ini"})) << "nothing left beside";
+
+    // What the diary took is whole lines.
+    const QByteArray diary = readBytes(printer.logPath());
+    EXPECT_TRUE(diary.endsWith('\n'));
+    static const QRegularExpression dated(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} [A-Z]"));
+    for (const QString& line : QString::fromUtf8(diary).split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(dated.match(line).hasMatch()) << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, PrinterOnAFullDisk, kEveryFilling, fillingName);
+
+// The face goes on paper but the report cannot take the check: the sheet goes again
+// and the check is not counted as printed.
+TEST_F(PrinterTest, CheckTheReportCannotTakeIsNotPrinted) {
+    // The face's size, from the same check on another printer.
+    EmulatedKx41 sample(m_dir.path() + QStringLiteral("/amostra"));
+    ASSERT_EQ(sample.IniciaPorta("COM1"), 1);
+    ASSERT_EQ(sample.ImprimeCheque("001", "20,00", "Beltrano", "Santos", "15/03/24", ""), 1);
+    const qint64 face = QFileInfo(sample.paperFolder() + QStringLiteral("/000001-cheque.txt")).size();
+    ASSERT_GT(face, 0);
+
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_FALSE(printCheck("001", "10,00").isEmpty());
+    const QByteArray memory = readBytes(m_printer->memoryPath());
+    {
+        FullDisk room(face);
+        EXPECT_EQ(m_printer->ImprimeCheque("001", "20,00", "Beltrano", "Santos", "15/03/24", ""), 0);
+    }
+    EXPECT_EQ(readBytes(m_printer->memoryPath()), memory);
+    EXPECT_EQ(paperFiles(), QStringList{"000001-cheque.txt"});
+    EXPECT_EQ(m_printer->reportEntries().size(), 1);
+    // With room again the next check takes the next sheet.
+    ASSERT_FALSE(printCheck("001", "20,00").isEmpty());
+    EXPECT_EQ(paperFiles().last(), QStringLiteral("000002-cheque.txt"));
+}
+
 TEST_F(PrinterTest, EnvironmentNamesFailingOperations) {
     qputenv("KX4132_FALHA", "IniciaPorta, FormataTX");
     EmulatedKx41 failing(folder());
@@ -268,6 +395,105 @@ TEST_F(PrinterTest, ReportChangedLineByLineReadsAsTheWholeMemory) {
               (QStringList{
                   QStringLiteral("000001-cheque.txt | 001 | 1,00 | Fulano de Tal | Campinas | 15/03/2024"),
                   QStringLiteral("000004-cheque.txt | 001 | 4,00 | Fulano de Tal | Campinas | 15/03/2024")}));
+}
+
+// A check the operator did not want in the report is taken from it right after the
+// printer started again, whichever way its memory was loaded.
+TEST_F(PrinterTest, LastReportEntryIsTheOneDroppedAfterTheMemoryIsLoaded) {
+    auto addNote = [](const QString& path) {
+        QFile memory(path);
+        ASSERT_TRUE(memory.open(QIODevice::Append));
+        memory.write("; nota\n");
+    };
+    auto crLfLineEnds = [](const QString& path) {
+        QFile memory(path);
+        ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
+        const QByteArray crlf = memory.readAll().replace("\n", "\r\n");
+        memory.close();
+        ASSERT_TRUE(memory.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        memory.write(crlf);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> beforeLoading, afterLoading;
+        int cancels;
+        QStringList amountsLeft;
+    } cases[] = {
+        {"memory as the printer wrote it", {}, {}, 1, {"1,00", "2,00"}},
+        {"memory as the printer wrote it, twice", {}, {}, 2, {"1,00"}},
+        {"every check", {}, {}, 3, {}},
+        {"memory changed by someone else once loaded", {}, addNote, 1, {"1,00", "2,00"}},
+        {"memory with a note of someone else's", addNote, {}, 1, {"1,00", "2,00"}},
+        {"memory laid down with CR LF line ends", crLfLineEnds, {}, 2, {"1,00"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        for (const QByteArray amount : {"1,00", "2,00", "3,00"})
+            ASSERT_FALSE(printCheck("001", amount).isEmpty()) << c.name;
+        if (c.beforeLoading) c.beforeLoading(m_printer->memoryPath());
+        reopen();
+        if (c.afterLoading) c.afterLoading(m_printer->memoryPath());
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        for (int i = 0; i < c.cancels; ++i)
+            EXPECT_EQ(m_printer->CancelaRel("U"), 1) << c.name;
+
+        auto amounts = [this] {
+            QStringList left;
+            for (const QString& entry : m_printer->reportEntries())
+                left << entry.section(QStringLiteral(" | "), 2, 2);
+            return left;
+        };
+        EXPECT_EQ(amounts(), c.amountsLeft) << c.name;
+        reopen();
+        EXPECT_EQ(amounts(), c.amountsLeft) << c.name << ", read back";
+    }
+}
+
+// The next sheet follows the last one there, found after a restart from the check the
+// report remembers, whatever was printed after it.
+TEST_F(PrinterTest, NextSheetAfterARestartFollowsTheLastOne) {
+    const struct {
+        const char* name;
+        std::function<void(EmulatedKx41&)> afterTheChecks;
+        const char* nextSheet;
+    } cases[] = {
+        {"nothing after the checks", {}, "000003-cheque.txt"},
+        {"the back printed after the last check",
+         [](EmulatedKx41& p) { p.FormataTX("verso\n", 3, 0, 0, 0, 0); }, "000004-cheque.txt"},
+        {"five text pages after it",
+         [](EmulatedKx41& p) {
+             for (int i = 0; i < 5; ++i)
+                 p.FormataTX("pagina\n", 1, 0, 0, 0, 0);
+         },
+         "000008-cheque.txt"},
+        {"the last check taken out of the report", [](EmulatedKx41& p) { p.CancelaRel("U"); },
+         "000003-cheque.txt"},
+        {"the report emptied", [](EmulatedKx41& p) { p.CancelaRel("*"); }, "000003-cheque.txt"},
+        {"the last check's sheet thrown away",
+         [](EmulatedKx41& p) { QFile::remove(p.paperFolder() + QStringLiteral("/000002-cheque.txt")); },
+         "000002-cheque.txt"},
+        {"the paper folder emptied",
+         [](EmulatedKx41& p) {
+             QDir paper(p.paperFolder());
+             for (const QString& sheet : paper.entryList(QDir::Files))
+                 paper.remove(sheet);
+         },
+         "000001-cheque.txt"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_FALSE(printCheck("001", "1,00").isEmpty()) << c.name;
+        ASSERT_FALSE(printCheck("001", "2,00").isEmpty()) << c.name;
+        if (c.afterTheChecks) c.afterTheChecks(*m_printer);
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_FALSE(printCheck("001", "3,00").isEmpty()) << c.name;
+        EXPECT_EQ(paperFiles().last(), QString::fromLatin1(c.nextSheet)) << c.name;
+    }
 }
 
 // Two printers over one folder, as when a second one is made for the same place:

@@ -1,5 +1,7 @@
 #include "platform/ProfileIni.h"
 
+#include "support/FullDisk.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -241,3 +243,39 @@ TEST_F(ProfileIni, FileNameIsFoundWithoutRegardToCase) {
     EXPECT_EQ(read("kx41.INI"), "[Sistema]\r\nport=COM4\r\n");
     EXPECT_FALSE(QFile::exists(path())); // no second file beside it
 }
+
+namespace {
+
+class ProfileIniOnAFullDisk : public ::testing::TestWithParam<Filling> {
+protected:
+    void SetUp() override {
+        if (!m_folder.usable()) GTEST_SKIP() << "a tmpfs can be mounted only by root";
+    }
+    FillingFolder m_folder{GetParam()};
+};
+
+} // namespace
+
+// The settings as F4 on a back line found them: every setting and the transfer banks'
+// only layouts stay, and the write says it did not take.
+TEST_P(ProfileIniOnAFullDisk, WriteIsRefusedAndTheFileStaysWhole) {
+    const QString path = m_folder.path() + QStringLiteral("/KX41.ini");
+    const QByteArray settings = "[Sistema]\r\nport=COM2\r\nInRel=1\r\n[Verso]\r\nLinha00=Cruzado\r\n"
+                                "[ChequeTransf]\r\n237=BRADESCO,004,010,006,015,008,015,012,060,012,080,"
+                                "014,010,014,040\r\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(settings);
+    }
+    m_folder.fill();
+
+    EXPECT_FALSE(writeProfileString(path, "Verso", "Linha01", "Nominal"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), settings);
+    EXPECT_EQ(readProfileString(path, "Verso", "Linha01", "-2"), "-2");
+    EXPECT_EQ(readProfileString(path, "Sistema", "port", "-2"), "COM2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, ProfileIniOnAFullDisk, kEveryFilling, fillingName);

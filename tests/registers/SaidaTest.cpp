@@ -6,6 +6,7 @@
 #include "foundation/Openers.h"
 #include "registers/RegistersFixture.h"
 #include "support/GoldenText.h"
+#include "support/OptionSetSupport.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -84,6 +85,17 @@ TEST_F(SaidaTest, OpensWithKx41AndNomeAndEachFrameKeepsItsOwnChoice) {
         });
     }
     EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+TEST_F(SaidaTest, TabEntersEachFrameOnItsChosenOption) {
+    addCities(3);
+    showOver("Cidade", "Cidade", [](Saida& s) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        const QList<QRadioButton*> saida{s.Option1[0], s.Option1[1]};
+        const QList<QRadioButton*> ordem{s.Option1[3], s.Option1[4]};
+        expectTabFollowsTheChoice(chosenOption(saida), ordem, s.Command1, {0, 1, 0});
+        expectTabFollowsTheChoice(s.Command2, saida, chosenOption(ordem), {1, 0, 1});
+    });
 }
 
 TEST_F(SaidaTest, ImprimirListsByTheChoicesAndStaysOpen) {

@@ -1,15 +1,27 @@
 // A second instance for the hand-over tests: handover_probe <caption> [arguments...]
-// parses the arguments as the program's command line, hands them over and tells the
-// result in its exit code.
+// parses the arguments as the program's command line, hands them over on the
+// application folder (KX41_HOME) and tells the result in its exit code.
+// handover_probe --crash <caption> takes the folder and its socket as a running
+// instance does, then dies without cleaning up, as a killed one would.
 #include "issuing/CommandLine.h"
 #include "issuing/SingleInstance.h"
 
 #include <QCoreApplication>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty()) return 64;
+    if (arguments.first() == QStringLiteral("--crash")) {
+        if (arguments.size() != 2) return 64;
+        if (instance::lockApplicationFolder(platform::applicationFolder()) != instance::FolderLock::Taken)
+            return 14;
+        instance::InstanceServer server;
+        if (!server.listen(arguments[1])) return 15;
+        std::raise(SIGKILL);
+    }
     const QString caption = arguments.takeFirst();
     ParamLinhaComando params;
     const QString line = commandLineFromArguments(arguments);

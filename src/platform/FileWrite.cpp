@@ -1,0 +1,137 @@
+#include "platform/FileWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+class RealDisk : public DiskSeam {
+public:
+    bool write(int fd, const char* data, qint64 size) override {
+        while (size > 0) {
+            const ssize_t n = ::write(fd, data, size_t(size));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = EIO;
+                return false;
+            }
+            data += n;
+            size -= n;
+        }
+        return true;
+    }
+    bool flush(int fd) override {
+        // A file system that cannot sync (EINVAL) has nothing held back to lose.
+        return ::fsync(fd) == 0 || errno == EINVAL;
+    }
+};
+
+DiskSeam* g_disk = nullptr;
+
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Writes, flushes and closes; the descriptor is closed whatever happens.
+bool writeAndClose(int fd, const QByteArray& bytes, bool flush) {
+    bool ok = disk().write(fd, bytes.constData(), bytes.size()) && (!flush || disk().flush(fd));
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+// A new hidden file beside target, made with the default permissions; -1 when the
+// folder takes none.
+int createBeside(const QString& target, QByteArray* name) {
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = encoded(info.path() + QStringLiteral("/.") + info.fileName() + u'.' +
+                        QString::number(QRandomGenerator::global()->generate(), 36));
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+DiskSeam& realDisk() {
+    static RealDisk real;
+    return real;
+}
+
+DiskSeam& disk() {
+    return g_disk ? *g_disk : realDisk();
+}
+
+void setDisk(DiskSeam* seam) {
+    g_disk = seam;
+}
+
+FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing how) {
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    struct stat old {};
+    const bool existed = ::stat(encoded(target).constData(), &old) == 0;
+    if (existed && !S_ISREG(old.st_mode)) return FileWrite::NotOpened;
+
+    QByteArray temporary;
+    const int fd = createBeside(target, &temporary);
+    if (fd < 0) {
+        // Only a folder that refuses the operator; a full one would lose the file here.
+        if (!how.inPlaceWhenRefused || (errno != EACCES && errno != EPERM)) return FileWrite::NotOpened;
+        const int direct =
+            ::open(encoded(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (direct < 0) return FileWrite::NotOpened;
+        return writeAndClose(direct, bytes, how.durable) ? FileWrite::Done : FileWrite::NotWritten;
+    }
+    if (existed) {
+        // Owner first: changing it may clear the mode's special bits.
+        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+        ::fchmod(fd, old.st_mode & 07777);
+    }
+    // Flushed and closed before the rename, so that what replaces the file is whole on
+    // the disk; a full disk shows here at the latest.
+    if (!writeAndClose(fd, bytes, how.durable) ||
+        ::rename(temporary.constData(), encoded(target).constData()) != 0) {
+        ::unlink(temporary.constData());
+        return FileWrite::NotWritten;
+    }
+    return FileWrite::Done;
+}
+
+FileWrite appendToFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = encoded(path);
+    struct stat before {};
+    const bool existed = ::stat(name.constData(), &before) == 0;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return FileWrite::NotOpened;
+    if (writeAndClose(fd, bytes, false)) return FileWrite::Done;
+    // A record cut short would run into the next one.
+    if (existed) [[maybe_unused]]
+        const int cut = ::truncate(name.constData(), before.st_size);
+    else
+        ::unlink(name.constData());
+    return FileWrite::NotWritten;
+}
+
+int writeErrorNumber(FileWrite result) {
+    switch (result) {
+    case FileWrite::Done:
+        return 0;
+    case FileWrite::NotOpened:
+        return 75;
+    case FileWrite::NotWritten:
+        break;
+    }
+    return 57;
+}
+
+} // namespace platform

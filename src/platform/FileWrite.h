@@ -1,0 +1,58 @@
+#pragma once
+// Whole files replaced and records added so that a write that fails, on a full disk
+// above all, leaves the file as it was and is told to the caller. QSaveFile is not
+// enough: with Qt 6.4 a small write that failed on a full disk is still committed,
+// the empty file in place of the old one.
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+enum class FileWrite {
+    Done,
+    NotOpened,  // the file, or one beside it, could not be made or opened
+    NotWritten, // its bytes did not all reach the disk; the file is as it was
+};
+
+// How a file is replaced.
+struct Replacing {
+    // When the folder refuses a new file beside it (a report the operator names in a
+    // folder where he may only change files), the file itself is written over; a
+    // failure then leaves it cut short.
+    bool inPlaceWhenRefused = false;
+    // The bytes are on the disk itself before the rename, so that the file survives a
+    // crash; a file read back at once and never again need not wait for the disk.
+    bool durable = true;
+};
+
+// Writes bytes beside the file, flushes them and checks every step before renaming
+// them over it: the file holds either its old bytes or the new ones. The file keeps
+// its permissions and owner; through a symbolic link its target is replaced.
+FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing how = {});
+
+// Adds bytes at the end of the file, made when absent. When not all of them go in,
+// what went in is taken out again (a file made for them is removed).
+FileWrite appendToFile(const QString& path, const QByteArray& bytes);
+
+// The run-time error number the operator is told for a write: 0 when done, 75 (path
+// or file access) when the file could not be opened, 57 (device I/O) when its bytes did
+// not all reach the disk.
+int writeErrorNumber(FileWrite result);
+
+// Where the bytes meet the disk. Tests put a disk that fills up in its place.
+class DiskSeam {
+public:
+    virtual ~DiskSeam() = default;
+    // Writes all size bytes at the descriptor's position; false, with errno, when not.
+    virtual bool write(int fd, const char* data, qint64 size) = 0;
+    // Flushes what was written to the descriptor's file onto the disk.
+    virtual bool flush(int fd) = 0;
+};
+
+// The real disk; the one in use, the real one unless a test installed another.
+DiskSeam& realDisk();
+DiskSeam& disk();
+// Installs a disk (not owned); nullptr goes back to the real one.
+void setDisk(DiskSeam* seam);
+
+} // namespace platform

@@ -1,0 +1,73 @@
+// The main window with its folder on a disk that fills up: what the operator asked to
+// keep or print is told as not done, and the files stay as they were.
+#include "issuing/Main.h"
+
+#include "kx4132/Kx4132.h"
+#include "support/FullDisk.h"
+#include "support/MainWindowSupport.h"
+#include "support/QtPrinting.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+
+namespace {
+
+const QString kInsira = QStringLiteral("Insira o Documento.");
+const QString kProblemas = QStringLiteral("Problemas com a impressao do cheque");
+
+class FullDiskTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        addBank("001", "Banco do Brasil");
+        // The emulated printer in the application folder, as the program has it.
+        kx4132::setDriver(nullptr);
+    }
+
+    static void fill(Main* main) {
+        const char* fields[][2] = {{"0", "001"},       {"1", "1.234,56"}, {"2", "Fulano"},
+                                   {"3", "São Paulo"}, {"4", "15/03/24"}, {"6", "000123"}};
+        for (const auto& [field, text] : fields)
+            main->Text1(QByteArray(field).toInt())->setText(QString::fromUtf8(text));
+        main->CheckBox()->setChecked(true);
+    }
+
+    QStringList paper() const {
+        return QDir(path(QStringLiteral("KX41PRN/papel"))).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+} // namespace
+
+TEST_F(FullDiskTest, NothingIsToldAsDoneAndNoFileIsLost) {
+    writeFile(QStringLiteral("KX41.ini"),
+              "[Sistema]\r\nInRel=1\r\nport=COM1\r\n[Verso]\r\nLinha00=Cruzado\r\n"
+              "[ChequeTransf]\r\n237=BRADESCO,004,010,006,015,008,015,012,060,"
+              "012,080,014,010,014,040\r\n");
+    Main* main = loadMain();
+    ASSERT_TRUE(main);
+    fill(main);
+    QTest::mouseClick(main->Opcoes(0), Qt::LeftButton);
+    QTest::qWait(0);
+    ASSERT_EQ(paper(), QStringList{"000001-cheque.txt"});
+    ASSERT_EQ(logRows().size(), 1);
+    const QByteArray settings = readFile(QStringLiteral("KX41.ini"));
+    const QByteArray memory = readFile(QStringLiteral("KX41PRN/memoria.ini"));
+    m_boxes.clear();
+
+    FullDisk full;
+    main->Text2(1)->setText(QStringLiteral("Nominal"));
+    focus(main->Text2(1));
+    QTest::keyClick(main->Text2(1), Qt::Key_F4);
+    EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
+    EXPECT_EQ(readFile(QStringLiteral("KX41.ini")), settings);
+
+    m_boxes.clear();
+    QTest::mouseClick(main->Opcoes(0), Qt::LeftButton);
+    QTest::qWait(0);
+    EXPECT_EQ(m_boxes.texts(), (QStringList{kInsira, kProblemas}));
+    EXPECT_EQ(readFile(QStringLiteral("KX41PRN/memoria.ini")), memory);
+    EXPECT_EQ(paper(), QStringList{"000001-cheque.txt"});
+    EXPECT_EQ(logRows().size(), 1) << "a check not printed is not logged";
+}
