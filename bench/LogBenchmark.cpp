@@ -1,6 +1,6 @@
 // Work whose cost must not grow with the log or the printer's past: the main window's
-// start-up, printing a check (Return on "Insira o Documento."), the start-up purge
-// alone, and the emulated printer printing after many documents; and the start-up
+// start-up, printing a check (Return on "Insira o Documento."), the start-up purge with
+// nothing old, and the emulated printer printing after many documents; and the start-up
 // purge deleting a hundred thousand old checks.
 #include "BenchDatabase.h"
 #include "BenchSupport.h"

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMap>
 #include <QProcess>
 #include <algorithm>
 #include <benchmark/benchmark.h>
