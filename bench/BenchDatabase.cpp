@@ -3,8 +3,10 @@
 
 #include "foundation/Globals.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
-#include <QMap>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -12,7 +14,7 @@
 
 namespace {
 
-QMap<int, std::shared_ptr<QTemporaryDir>> g_folders;
+constexpr char kRootVariable[] = "KX41_BENCH_ROOT";
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -97,27 +99,92 @@ bool writeBenchRows(const QString& file, int logRows, int payeeRows) {
     return sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK || failed(c.db);
 }
 
-QString benchFolder(int logRows) {
-    auto& dir = g_folders[logRows];
-    if (dir) return dir->path();
-    auto made = std::make_shared<QTemporaryDir>();
-    const QString file = made->path() + QStringLiteral("/KX41.MDB");
-    if (!made->isValid() || !QFile::copy(QStringLiteral(KX41_EMPTY_DB), file)) return QString();
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    if (!writeBenchRows(file, logRows, kBenchPayeeRows)) return QString();
-    QFile ini(made->path() + QStringLiteral("/KX41.ini"));
-    if (!ini.open(QIODevice::WriteOnly) ||
-        ini.write(QStringLiteral("[Opcoes]\r\nPeriodoRelExc=%1\r\n").arg(kBenchKeepDays).toLatin1()) < 0)
-        return QString();
-    dir = std::move(made);
-    return dir->path();
+namespace {
+
+// Every folder of this run lies under one root, named by what it holds; the sample
+// processes find the root in the environment.
+QString benchRoot() {
+    static std::unique_ptr<QTemporaryDir> owned;
+    const QByteArray given = qgetenv(kRootVariable);
+    if (!given.isEmpty()) return QFile::decodeName(given);
+    owned = std::make_unique<QTemporaryDir>();
+    if (!owned->isValid()) return QString();
+    qputenv(kRootVariable, QFile::encodeName(owned->path()));
+    return owned->path();
 }
 
-bool useBenchFolder(int logRows) {
-    const QString folder = benchFolder(logRows);
+bool writeIni(const QString& folder, const QByteArray& text) {
+    QFile ini(folder + QStringLiteral("/KX41.ini"));
+    return ini.open(QIODevice::WriteOnly) && ini.write(text) == text.size();
+}
+
+bool dateEveryCheck(const QString& file, const QString& data) {
+    Connection c;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &c.db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK)
+        return failed(c.db);
+    Statement q;
+    if (sqlite3_prepare_v2(c.db, "UPDATE Log SET Data = ?", -1, &q.st, nullptr) != SQLITE_OK ||
+        !bindText(q.st, 1, data) || sqlite3_step(q.st) != SQLITE_DONE)
+        return failed(c.db);
+    return true;
+}
+
+// The folder named, laid down by fill into a scratch name and then renamed, so that a
+// folder that exists is complete.
+template <class Fill> QString folderOf(const QString& name, Fill fill) {
+    const QString root = benchRoot();
+    if (root.isEmpty()) return QString();
+    const QString folder = root + u'/' + name;
+    if (QFileInfo::exists(folder)) return folder;
+    const QString scratch = folder + QStringLiteral(".part");
+    QDir(scratch).removeRecursively();
+    const QString file = scratch + QStringLiteral("/KX41.MDB");
+    if (!QDir().mkpath(scratch) || !QFile::copy(QStringLiteral(KX41_EMPTY_DB), file)) return QString();
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    if (!fill(scratch, file) || !QDir().rename(scratch, folder)) return QString();
+    return folder;
+}
+
+} // namespace
+
+QString benchFolder(int logRows) {
+    return folderOf(QStringLiteral("log-%1").arg(logRows), [logRows](const QString& folder,
+                                                                     const QString& file) {
+        return writeBenchRows(file, logRows, kBenchPayeeRows) &&
+               writeIni(folder,
+                        QStringLiteral("[Opcoes]\r\nPeriodoRelExc=%1\r\n").arg(kBenchKeepDays).toLatin1());
+    });
+}
+
+QString oldChecksFolder(int logRows) {
+    return folderOf(QStringLiteral("old-%1").arg(logRows),
+                    [logRows](const QString& folder, const QString& file) {
+                        const QString data =
+                            QDate::currentDate().addDays(-kBenchOldDays).toString(QStringLiteral("dd/MM/yy"));
+                        return writeBenchRows(file, logRows, 0) && dateEveryCheck(file, data) &&
+                               writeIni(folder, QByteArray());
+                    });
+}
+
+bool useFolder(const QString& folder, bool purging) {
     if (folder.isEmpty()) return false;
     qputenv("KX41_HOME", QFile::encodeName(folder));
     resetSharedState();
-    PeriodoRelExc = kBenchKeepDays;
+    if (!purging) PeriodoRelExc = kBenchKeepDays;
     return true;
+}
+
+bool useBenchFolder(int logRows) {
+    return useFolder(benchFolder(logRows));
+}
+
+QString workingCopy(const QString& folder, const QTemporaryDir& into) {
+    for (const char* name : {"KX41.MDB", "KX41.ini"}) {
+        const QString to = into.filePath(QString::fromLatin1(name));
+        QFile::remove(to);
+        if (!QFile::copy(folder + u'/' + QString::fromLatin1(name), to)) return QString();
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return into.path();
 }

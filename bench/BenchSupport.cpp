@@ -5,17 +5,11 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <cstdio>
-#include <malloc.h>
 
 void settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-}
-
-double heapInUse() {
-    const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd);
 }
 
 namespace {
@@ -61,12 +55,13 @@ void counter(const char* what, const char* run, const char* name, const char* un
                 unit, goal);
 }
 
-void counterRatio(const char* what, const char* run, const char* anchor, const char* name) {
+void counterRatio(const char* what, const char* run, const char* anchor, const char* name,
+                  double goal = 1.0) {
     const Result* a = result(run);
     const Result* b = result(anchor);
     if (!a || !b || !a->counters.count(name) || !b->counters.count(name) || b->counters.at(name) <= 0) return;
-    const double x = a->counters.at(name), y = b->counters.at(name);
-    std::printf("%-62s %9.0f B  / %9.0f B  = %5.2f  (goal: at most 1.00)\n", what, x, y, x / y);
+    const double x = a->counters.at(name) / 1e6, y = b->counters.at(name) / 1e6;
+    std::printf("%-62s %9.1f MB / %9.1f MB = %5.2f  (goal: at most %.2f)\n", what, x, y, x / y, goal);
 }
 
 // Two medians of one run that timed a large case against a small one in turn.
@@ -94,29 +89,44 @@ void GoalReporter::ReportRuns(const std::vector<Run>& runs) {
         r.ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000.0;
         for (const auto& [name, c] : run.counters)
             r.counters[name] = c.value;
-        g_results.insert(QString::fromStdString(run.run_name.str()), r);
+        std::string name = run.run_name.function_name;
+        if (!run.run_name.args.empty()) name += '/' + run.run_name.args;
+        g_results.insert(QString::fromStdString(name), r);
     }
 }
 
 void GoalReporter::Finalize() {
     ConsoleReporter::Finalize();
-    std::printf("\nGoals, from this run:\n");
+    std::printf("\nGoals, from this run (samples: medians of runs in fresh processes, taken in turn):\n");
     ratio("Printing a check, 1,000,000 logged / none logged", "BM_PrintCheck/1000000", "BM_PrintCheck/0",
           1.5);
     ratio("Start-up until idle, 1,000,000 logged / none logged", "BM_StartUp/1000000", "BM_StartUp/0", 1.5);
     ratio("History window, 100,000 checks / anchor (C API, QListWidget)", "BM_HistoryWindowOpens/100000",
           "BM_HistoryAnchor/100000", 1.5);
+    ratio("History window, 1,000,000 checks / anchor", "BM_HistoryWindowOpens/1000000",
+          "BM_HistoryAnchor/1000000", 1.0);
     below("History window, 1,000,000 checks", "BM_HistoryWindowOpens/1000000", 2000);
     counter("Heap held with the history of 1,000,000 checks open", "BM_HistoryWindowOpens/1000000", "heap",
             "MB", 1e6, 400);
-    counterRatio("Heap per check, history window / anchor (100,000 checks)", "BM_HistoryWindowOpens/100000",
-                 "BM_HistoryAnchor/100000", "bytes_per_check");
-    // The goals of these three are the lowest ratios measured before the log was held
-    // packed, against this same anchor.
-    ratio("Filter, a bank over a year / anchor", "BM_HistoryFilterBankAndDates", "BM_HistoryAnchor/100000",
-          0.08);
-    ratio("Filter, every criterion / anchor", "BM_HistoryFilterWide", "BM_HistoryAnchor/100000", 0.66);
-    ratio("\"Lista Completa\" / anchor", "BM_HistoryListaCompleta", "BM_HistoryAnchor/100000", 1.29);
+    counterRatio("Heap held, history window / anchor (100,000 checks)", "BM_HistoryWindowOpens/100000",
+                 "BM_HistoryAnchor/100000", "heap");
+    counterRatio("Heap held, history window / anchor (1,000,000 checks)", "BM_HistoryWindowOpens/1000000",
+                 "BM_HistoryAnchor/1000000", "heap");
+    ratio("Filter, a bank over a year / the same filter by the anchor", "BM_HistoryFilterBankAndDates/100000",
+          "BM_HistoryAnchorFilterBankAndDates/100000", 1.5);
+    ratio("Filter, every criterion / the same filter by the anchor", "BM_HistoryFilterWide/100000",
+          "BM_HistoryAnchorFilterWide/100000", 1.5);
+    ratio("\"Lista Completa\" / the anchor listing its log again", "BM_HistoryListaCompleta/100000",
+          "BM_HistoryAnchorListaCompleta/100000", 1.5);
+    ratio("Cancel \"Último enviado\", 1,000,000 listed / history opening", "BM_CancelLastSent/1000000",
+          "BM_HistoryOpensOnACopy/1000000", 1.5);
+    counterRatio("Heap peak, the same / history opening", "BM_CancelLastSent/1000000",
+                 "BM_HistoryOpensOnACopy/1000000", "peak", 1.1);
+    ratio("Cancel \"Todos\", 1,000,000 listed / history opening", "BM_CancelAll/1000000",
+          "BM_HistoryOpensOnACopy/1000000", 1.5);
+    counterRatio("Heap peak, the same / history opening", "BM_CancelAll/1000000",
+                 "BM_HistoryOpensOnACopy/1000000", "peak", 1.1);
+    below("Start-up purge, 100,000 old checks, from Yes", "BM_PurgeOldChecks/100000", 2000);
     ratio("Emulated printer's first print, 20,000 documents / none", "BM_EmulatedPrinterPrint/20000",
           "BM_EmulatedPrinterPrint/0", 2);
     // Registers and the amount in words (RegistersBenchmark.cpp): each pair timed in turn.

@@ -2,6 +2,7 @@
 // the empty database laid down by the build.
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
+#include "Samples.h"
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
 #include "foundation/Lists.h"
@@ -10,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QStringListModel>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -66,9 +68,12 @@ BENCHMARK(BM_FillPayees)->Unit(benchmark::kMillisecond);
 
 // The one main of the benchmarks. Windows are timed too, so a widget application,
 // offscreen unless told otherwise.
-//   kx41_bench [benchmark options]    runs the benchmarks and prints the goals' figures
+//   kx41_bench [--rounds=N] [benchmark options]
+//                                     runs the benchmarks and prints the goals' figures;
+//                                     the samples take N rounds (5)
 //   kx41_bench --write-log FILE ROWS  appends ROWS generated log rows to the database
 //                                     FILE (e.g. an installed KX41.MDB) and ends
+//   kx41_bench --sample NAME ARG      takes one sample (what the runs above start)
 int main(int argc, char** argv) {
     if (argc == 4 && qstrcmp(argv[1], "--write-log") == 0) {
         bool ok = false;
@@ -80,9 +85,22 @@ int main(int argc, char** argv) {
         return writeBenchRows(QString::fromLocal8Bit(argv[2]), rows, 0) ? 0 : 1;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Taken out before the benchmark library reads the options.
+    for (int i = 1; i < argc; ++i) {
+        if (qstrncmp(argv[i], "--rounds=", 9) != 0) continue;
+        setRounds(QByteArray(argv[i] + 9).toInt());
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
     QApplication app(argc, argv);
     // The boxes answered unattended would fill the console.
     QLoggingCategory::setFilterRules(QStringLiteral("kx41.msgbox=false"));
+    if (isSampleRun(argc, argv)) {
+        const int status = runSample(argc, argv);
+        resetSharedState();
+        return status;
+    }
     benchmark::Initialize(&argc, argv);
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,19 +1,24 @@
 // Work whose cost must not grow with the log or the printer's past: the main window's
-// start-up, printing a check (Return on "Insira o Documento."), the start-up purge
-// alone, and the emulated printer printing after many documents.
+// start-up, printing a check (Return on "Insira o Documento."), the start-up purge with
+// nothing old, and the emulated printer printing after many documents; and the start-up
+// purge deleting a hundred thousand old checks.
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
+#include "Samples.h"
 #include "foundation/Database.h"
 #include "foundation/Globals.h"
 #include "foundation/Purges.h"
+#include "foundation/WordsAndDates.h"
 #include "issuing/Main.h"
 #include "kx4132/EmulatedKx41.h"
 #include "platform/FileWrite.h"
+#include "platform/MessageBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QVector>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <optional>
@@ -47,47 +52,88 @@ void closeMain() {
     settle();
 }
 
-// The main window loaded as the program loads it, until it is idle.
-void BM_StartUp(benchmark::State& state) {
-    if (!useBenchFolder(int(state.range(0)))) state.SkipWithError("no benchmark folder");
-    answerBoxesUnattended();
-    BenchPrinter printer;
-    for (auto _ : state) {
-        if (!loadMain()) {
-            state.SkipWithError("the main window did not load");
-            break;
-        }
-        state.PauseTiming();
-        closeMain();
-        state.ResumeTiming();
-    }
+bool prepareLog(int rows) {
+    return !benchFolder(rows).isEmpty();
 }
 
-// One check printed and logged from the main window; the row is taken out again
-// afterwards so that the log keeps its size.
-void BM_PrintCheck(benchmark::State& state) {
-    if (!useBenchFolder(int(state.range(0)))) state.SkipWithError("no benchmark folder");
+// The main window loaded as the program loads it, until it is idle.
+bool startUp(int rows, SampleClock& clock) {
+    if (!useBenchFolder(rows)) return false;
+    answerBoxesUnattended();
+    BenchPrinter printer;
+    settle();
+    clock.start();
+    Main* main = loadMain();
+    clock.stop();
+    closeMain();
+    return main != nullptr;
+}
+
+// Checks printed and logged from the main window, one a lap; each row is taken out
+// again afterwards so that the log keeps its size.
+bool printCheck(int rows, SampleClock& clock) {
+    if (!useBenchFolder(rows)) return false;
     answerBoxesUnattended();
     BenchPrinter printer;
     Main* main = loadMain();
-    if (!main) state.SkipWithError("the main window did not load");
+    if (!main) return false;
     const char* fields[][2] = {{"0", "001"},       {"1", "1.234,56"}, {"2", "FAVORECIDO"},
                                {"3", "SAO PAULO"}, {"4", "15/03/24"}, {"6", "123456"}};
     for (const auto& [field, text] : fields)
-        if (main) main->Text1(QByteArray(field).toInt())->setText(QString::fromLatin1(text));
-    if (main) main->CheckBox()->setChecked(true);
-    for (auto _ : state) {
-        if (!main) break;
+        main->Text1(QByteArray(field).toInt())->setText(QString::fromLatin1(text));
+    main->CheckBox()->setChecked(true);
+    bool logged = true;
+    for (int lap = 0; lap < 20 && logged; ++lap) {
+        clock.start();
         main->EmiteCheque();
         settle();
-        state.PauseTiming();
+        clock.stop();
         QSqlQuery q(BancoDados());
-        if (!q.exec(QStringLiteral("DELETE FROM Log WHERE rowid = (SELECT max(rowid) FROM Log)")))
-            state.SkipWithError("the printed check was not logged");
-        state.ResumeTiming();
+        logged = q.exec(QStringLiteral("DELETE FROM Log WHERE rowid = (SELECT max(rowid) FROM Log)")) &&
+                 q.numRowsAffected() == 1;
     }
     closeMain();
+    return logged;
 }
+
+// The start-up purge over checks all too old, timed from the operator's Yes.
+class YesStartsTheClock : public platform::MessageBoxSeam {
+public:
+    explicit YesStartsTheClock(SampleClock& clock) : m_clock(clock) {}
+    int show(const QString&, int, const QString&) override {
+        m_clock.start();
+        return platform::vbYes;
+    }
+
+private:
+    SampleClock& m_clock;
+};
+
+bool purgeOldChecks(int rows, SampleClock& clock) {
+    QTemporaryDir copy;
+    if (!useFolder(workingCopy(oldChecksFolder(rows), copy), true)) return false;
+    CarregaDataAtual();
+    YesStartsTheClock yes(clock);
+    platform::setMessageBoxes(&yes);
+    ExcluiChequesAntigos();
+    clock.stop();
+    platform::setMessageBoxes(nullptr);
+    QSqlQuery left(BancoDados());
+    if (!left.exec(QStringLiteral("SELECT count(*) FROM Log")) || !left.next()) return false;
+    clock.setLines(left.value(0).toDouble());
+    return left.value(0).toInt() == 0;
+}
+
+const bool registered = [] {
+    defineMeasurement("BM_StartUp", {prepareLog, startUp});
+    registerGroup({{"BM_StartUp", 0}, {"BM_StartUp", kBenchLargeLogRows}});
+    defineMeasurement("BM_PrintCheck", {prepareLog, printCheck});
+    registerGroup({{"BM_PrintCheck", 0}, {"BM_PrintCheck", kBenchLargeLogRows}});
+    defineMeasurement("BM_PurgeOldChecks",
+                      {[](int rows) { return !oldChecksFolder(rows).isEmpty(); }, purgeOldChecks});
+    registerGroup({{"BM_PurgeOldChecks", kBenchLogRows}});
+    return true;
+}();
 
 // The start-up purge alone, with no check old enough.
 void BM_StartUpPurge(benchmark::State& state) {
@@ -143,8 +189,6 @@ void BM_EmulatedPrinterPrint(benchmark::State& state) {
     state.counters["documents"] = documents;
 }
 
-BENCHMARK(BM_StartUp)->Arg(0)->Arg(kBenchLargeLogRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintCheck)->Arg(0)->Arg(kBenchLargeLogRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpPurge)->Arg(0)->Arg(kBenchLargeLogRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmulatedPrinterPrint)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond);
 

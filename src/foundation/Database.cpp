@@ -199,3 +199,7 @@ void MostraBancoNaoEncontrado() {
     MsgBox(QStringLiteral("O Banco de dados \"") + ArquivoBanco + QStringLiteral("\" nao foi encontrado!"),
            0);
 }
+
+void MostraBancoBloqueado() {
+    showSharingMessage();
+}

@@ -41,3 +41,7 @@ QString BuscaNomeBanco(const QString& codigo);
 // The message every window shows when its load finds no database:
 // O Banco de dados "KX41.MDB" nao foi encontrado! (OK, no icon, the application's title).
 void MostraBancoNaoEncontrado();
+
+// The message a locked database gets (another program holds the file), as AbreBanco
+// shows it.
+void MostraBancoBloqueado();

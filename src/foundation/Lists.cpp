@@ -252,6 +252,12 @@ void fillRegister(const platform::RecordSet& rs, const ListTarget& target) {
 void fillHistory(const platform::RecordSet& rs, const ListTarget& target) {
     TotalCheques = 0;
     const bool packed = bool(target.setHistoryLines);
+    // The list is cleared first, so that its old lines are gone before the new ones are
+    // built: a long log would otherwise be held twice over.
+    if (packed)
+        target.setHistoryLines(HistoryLines());
+    else if (target.setLines)
+        target.setLines(QStringList());
     const bool wantLines = packed || bool(target.setLines);
     HistoryLines history;
     QStringList lines;

@@ -94,7 +94,8 @@ QString LinhaHistorico(const LogLineFields& row);
 // row in the record set's order, and leaves the record set past its last row:
 // - 0 RsFavorecido, 1 RsCidade, 2 RsBancos, 9 RsScript: one line per row, Codigo,
 //   " - ", Nome, exactly as stored, handed over sorted by listLineLess;
-// - 3 RsLog: one LinhaHistorico per row, in the record set's order; TotalCheques is
+// - 3 RsLog: the list emptied first (its target called with no lines), then one
+//   LinhaHistorico per row, in the record set's order; TotalCheques is
 //   recomputed from 0 as the sum of the amounts of the rows whose StCancel is not "C"
 //   (an amount that does not read as one counts nothing) and its text,
 //   "###,###,###,###,##0.00" ("0,00" when nothing counts), goes to setTotal;

@@ -3,8 +3,12 @@
 // deletes every item older than its period (PeriodoRelExc, PeriodoCopExc days before
 // DataAtual) without asking again.
 
-// Logged checks whose Data (dd/mm/yy) is too old; rows without a date are kept.
-void ExcluiChequesAntigos();
+class QWidget;
+
+// Logged checks whose Data (dd/mm/yy) is too old; rows without a date are kept. After
+// Yes they go in one transaction, under the hourglass over window when one is given; a
+// database that will not take it is told and keeps every row.
+void ExcluiChequesAntigos(QWidget* window = nullptr);
 
 // Copy files "copDDMM.YY" of the application folder that are too old.
 void ExcluiCopiasAntigas();

@@ -12,7 +12,6 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
-#include <numeric>
 
 namespace {
 
@@ -27,19 +26,26 @@ void listEverything() {
 
 namespace history {
 
-int lastSentLine(const QStringList& lines) {
+int lastSentLine(int count, const std::function<QByteArrayView(int row, QByteArray& buffer)>& keyAt) {
     int best = -1;
     qint64 highest = 0;
-    for (int row = 0; row < lines.size(); ++row) {
-        bool numeric = false;
-        const qint64 index = chaveDaLinha(lines[row]).toLongLong(&numeric);
-        if (numeric && (best < 0 || index > highest)) {
+    QByteArray buffer;
+    for (int row = 0; row < count; ++row) {
+        const std::optional<qint64> index = indexNumber(keyAt(row, buffer));
+        if (index && (best < 0 || *index > highest)) {
             best = row;
-            highest = index;
+            highest = *index;
         }
     }
-    if (best < 0 && !lines.isEmpty()) best = int(lines.size()) - 1;
+    if (best < 0 && count > 0) best = count - 1;
     return best;
+}
+
+int lastSentLine(const QStringList& lines) {
+    return lastSentLine(int(lines.size()), [&lines](int row, QByteArray& buffer) {
+        buffer = chaveDaLinha(lines[row]).toUtf8();
+        return QByteArrayView(buffer);
+    });
 }
 
 } // namespace history
@@ -151,20 +157,16 @@ void ExcluiRel::Confirmar() {
     const bool all = m_radio[kAll]->isChecked();
     if (printer) cancelOnPrinter(all ? "*" : "u");
     if (database && relato->ListCount() > 0) {
-        QStringList keys;
         if (all) {
-            const QStringList lines = relato->linhasLista();
-            for (const QString& line : lines)
-                keys.append(history::chaveDaLinha(line));
-            QList<int> rows(lines.size());
-            std::iota(rows.begin(), rows.end(), 0);
-            relato->removeLines(rows);
+            const history::ListedKeys keys = relato->chavesLista();
+            relato->removeAllLines();
+            history::cancelListedChecks(keys);
         } else {
-            const int row = history::lastSentLine(relato->linhasLista());
-            keys.append(history::chaveDaLinha(relato->List(row)));
+            const int row = relato->linhaUltimoEnviado();
+            const QString key = history::chaveDaLinha(relato->List(row));
             relato->RemoveItem(row);
+            history::cancelLoggedChecks({key});
         }
-        history::cancelLoggedChecks(keys);
         listEverything();
     }
     close();

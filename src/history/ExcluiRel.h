@@ -3,8 +3,11 @@
 // Dados") and drops entries from the check printer's report memory ("Impressora").
 #include "platform/FormBase.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QPushButton;
@@ -15,6 +18,8 @@ namespace history {
 // The line whose check was sent last: the one with the highest Index. Lines without a
 // numeric Index count only when no line has one (then the last line). -1 for none.
 int lastSentLine(const QStringList& lines);
+// The same over count lines whose keys keyAt gives (as UTF-8, in buffer when it must).
+int lastSentLine(int count, const std::function<QByteArrayView(int row, QByteArray& buffer)>& keyAt);
 
 } // namespace history
 

@@ -1,5 +1,7 @@
 #include "history/HistoryListModel.h"
 
+#include <algorithm>
+
 int HistoryListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_order.size());
 }
@@ -34,6 +36,34 @@ QStringList HistoryListModel::lines() const {
     for (int i : m_order)
         out.append(m_lines.line(i));
     return out;
+}
+
+QByteArrayView HistoryListModel::key(int row, QByteArray& buffer) const {
+    if (row < 0 || row >= m_order.size()) return {};
+    const int i = m_order[row];
+    if (const char* bytes = m_lines.packed(i)) {
+        // Columns 129-138, without the blanks on either side.
+        const char* begin = bytes + 128;
+        const char* end = bytes + HistoryLines::kWidth;
+        while (begin < end && *begin == ' ')
+            ++begin;
+        while (end > begin && end[-1] == ' ')
+            --end;
+        // Latin-1 and UTF-8 agree below 0x80.
+        if (std::all_of(begin, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return QByteArrayView(begin, end - begin);
+    }
+    buffer = history::chaveDaLinha(m_lines.line(i)).toUtf8();
+    return QByteArrayView(buffer);
+}
+
+history::ListedKeys HistoryListModel::keys() const {
+    history::ListedKeys keys;
+    keys.reserve(m_order.size(), m_order.size() * 10);
+    QByteArray buffer;
+    for (int row = 0; row < m_order.size(); ++row)
+        keys.append(key(row, buffer));
+    return keys;
 }
 
 void HistoryListModel::setLines(const HistoryLines& lines, QVector<int> order) {

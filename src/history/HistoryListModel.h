@@ -3,6 +3,7 @@
 // order they are shown in. A line becomes a string only when the view or a caller
 // asks for it, so a list of a million checks costs little more than its text.
 #include "foundation/HistoryLines.h"
+#include "history/HistoryQueries.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -21,6 +22,11 @@ public:
     // The line shown at row, "" outside the list.
     QString line(int row) const;
     QStringList lines() const;
+    // The line's key (chaveDaLinha) as UTF-8, read from its packed bytes where it can be,
+    // else built in buffer.
+    QByteArrayView key(int row, QByteArray& buffer) const;
+    // The keys of every line, in the order shown.
+    history::ListedKeys keys() const;
     // Shows lines in this order (positions into lines), as a new list: the view keeps
     // no selection and no current line.
     void setLines(const HistoryLines& lines, QVector<int> order);

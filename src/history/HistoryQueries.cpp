@@ -9,11 +9,13 @@
 #include "platform/SqliteValues.h"
 #include "platform/Text.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <sqlite3.h>
 #include <vector>
 
 namespace history {
@@ -89,6 +91,35 @@ QString bancoDaLinha(const QString& line) {
 
 bool linhaCancelada(const QString& line) {
     return line.startsWith(u'C');
+}
+
+std::optional<qint64> indexNumber(QByteArrayView key) {
+    // Nearly every key is ten plain digits; anything else is read as a string would be.
+    if (!key.isEmpty() && key.size() <= 18 &&
+        std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        qint64 value = 0;
+        for (const char c : key)
+            value = value * 10 + (c - '0');
+        return value;
+    }
+    bool ok = false;
+    const qint64 value = QString::fromUtf8(key).toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+void ListedKeys::reserve(qsizetype keys, qsizetype bytes) {
+    m_ends.reserve(keys);
+    m_bytes.reserve(bytes);
+}
+
+void ListedKeys::append(QByteArrayView utf8Key) {
+    m_bytes.append(utf8Key);
+    m_ends.append(m_bytes.size());
+}
+
+QByteArrayView ListedKeys::at(qsizetype i) const {
+    const qsizetype start = i == 0 ? 0 : m_ends[i - 1];
+    return QByteArrayView(m_bytes.constData() + start, m_ends[i] - start);
 }
 
 namespace {
@@ -191,6 +222,71 @@ void sortHistoryLines(QStringList& lines) {
     lines = std::move(sorted);
 }
 
+namespace {
+
+void tellCancelFailed() {
+    MsgBox(QStringLiteral("Erro ao gravar o cancelamento no banco de dados!"), platform::vbCritical);
+}
+
+void tellNotLogged() {
+    MsgBox(QStringLiteral("Cheque nao registrado!"), 0);
+}
+
+// RsLog as a lookup of the key leaves it; an empty key selects no row rather than all.
+void holdRowsOf(const QString& key) {
+    if (key.isEmpty())
+        RsLog.open(BancoDados(), QStringLiteral("Log"), QStringLiteral("WHERE 0"));
+    else
+        LocalizaCodigo(key, kLogKind);
+}
+
+constexpr char kListedKeysType[] = "kx41-listed-keys";
+
+// The listed keys a cancelling scan looks for, each marked once a row of it is met.
+using KeysMet = QHash<QByteArrayView, bool>;
+
+// kxlistada(keys, Index): 1 for the first row met of each listed key, so that of rows
+// sharing a key only the first in the log's order is marked, as a lookup would find.
+void listedFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* met = static_cast<KeysMet*>(sqlite3_value_pointer(argv[0], kListedKeysType));
+    if (met && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+        const auto it = met->find(QByteArrayView(text, sqlite3_value_bytes(argv[1])));
+        if (it != met->end() && !*it) {
+            *it = true;
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+// Marks the listed rows in one statement; false when the database would not take it.
+bool markListed(sqlite3* h, KeysMet& met, int& changed) {
+    // A scan in the log's own order: the first row of a key is the one with the lowest rowid.
+    static const char sql[] = "UPDATE Log NOT INDEXED SET StCancel = 'C' WHERE kxlistada(?1, \"Index\")";
+    Statement st;
+    if (sqlite3_prepare_v2(h, sql, -1, &st.stmt, nullptr) != SQLITE_OK) {
+        // Registered on a connection's first use: the connection is opened again now and then.
+        if (sqlite3_create_function_v2(h, "kxlistada", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                       listedFunction, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(h, sql, -1, &st.stmt, nullptr) != SQLITE_OK)
+            return false;
+    }
+    if (sqlite3_bind_pointer(st.stmt, 1, &met, kListedKeysType, nullptr) != SQLITE_OK ||
+        sqlite3_step(st.stmt) != SQLITE_DONE)
+        return false;
+    changed = sqlite3_changes(h);
+    return true;
+}
+
+} // namespace
+
 bool cancelLoggedChecks(const QStringList& keys) {
     QSqlDatabase db = BancoDados();
     if (!db.isOpen()) return false;
@@ -216,7 +312,7 @@ bool cancelLoggedChecks(const QStringList& keys) {
             find.finish();
         }
         if (!rowId) {
-            MsgBox(QStringLiteral("Cheque nao registrado!"), 0);
+            tellNotLogged();
             continue;
         }
         mark.bindValue(0, QStringLiteral("C"));
@@ -234,9 +330,42 @@ bool cancelLoggedChecks(const QStringList& keys) {
         written = false;
         failed = true;
     }
-    if (failed)
-        MsgBox(QStringLiteral("Erro ao gravar o cancelamento no banco de dados!"), platform::vbCritical);
+    if (failed) tellCancelFailed();
+    if (!keys.isEmpty()) holdRowsOf(keys.last());
     return written;
+}
+
+bool cancelListedChecks(const ListedKeys& keys) {
+    QSqlDatabase db = BancoDados();
+    sqlite3* h = platform::sqliteHandle(db);
+    if (!h) return false;
+    KeysMet met;
+    met.reserve(keys.size());
+    qsizetype emptyKeys = 0;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys.at(i).isEmpty())
+            ++emptyKeys;
+        else
+            met.insert(keys.at(i), false);
+    }
+    // The log's record set may hold the whole log: let go of it before the scan rather
+    // than hold both.
+    RsLog.close();
+    int changed = 0;
+    const bool stored = markListed(h, met, changed);
+    const QString lastKey = keys.size() ? QString::fromUtf8(keys.at(keys.size() - 1)) : QString();
+    if (!stored) {
+        tellCancelFailed();
+        holdRowsOf(lastKey);
+        return false;
+    }
+    // Every key met once: none is missing, and a million lookups are spared.
+    if (emptyKeys > 0 || changed != keys.size()) {
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            if (!met.value(keys.at(i), false)) tellNotLogged();
+    }
+    holdRowsOf(lastKey);
+    return changed > 0;
 }
 
 bool deleteLoggedCheck(const QString& index) {

@@ -1,10 +1,13 @@
 #pragma once
 // Which logged checks the history window lists, cancelling and deleting log rows, and
 // the columns of a history line that the history windows read back.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
+#include <optional>
 
 class HistoryLines;
 
@@ -39,6 +42,22 @@ Query historyQuery(const Criteria& criteria);
 QString chaveDaLinha(const QString& line); // 129-138 without blanks: the row's Index
 QString bancoDaLinha(const QString& line); // 19-21
 bool linhaCancelada(const QString& line);  // starts with "C"
+// A key read as a number the way QString::toLongLong reads it; nothing when it does not.
+std::optional<qint64> indexNumber(QByteArrayView utf8Key);
+
+// The Index keys of a list's lines, in list order, held in one buffer: a million of
+// them cost about their bytes rather than a string each.
+class ListedKeys {
+public:
+    void reserve(qsizetype keys, qsizetype bytes);
+    void append(QByteArrayView utf8Key);
+    qsizetype size() const { return m_ends.size(); }
+    QByteArrayView at(qsizetype i) const;
+
+private:
+    QByteArray m_bytes;
+    QVector<qsizetype> m_ends;
+};
 
 // Puts history lines in the order of the history list: by text ignoring case, accented
 // letters beside plain ones (as listLineLess), then by exact text; equal lines keep
@@ -51,7 +70,12 @@ QVector<int> historyOrder(const HistoryLines& lines);
 // for each key the first row with that Index gets StCancel "C". A key with no row
 // (an empty key included) shows "Cheque nao registrado!" and the others go on.
 // Answers whether any row could be written; a failing write shows its own message.
+// RsLog is left holding the rows of the last key, none for an empty one.
 bool cancelLoggedChecks(const QStringList& keys);
+// The same for a whole list, in one statement that reads the log once, whatever the
+// number of keys: what a lookup per key would cost a million times over. The boxes for
+// keys with no row come after the statement, one per such key.
+bool cancelListedChecks(const ListedKeys& keys);
 
 // Deletes the row with that Index; false when there is none or it cannot be deleted.
 // RsLog is left holding the lookup.

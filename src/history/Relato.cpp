@@ -334,6 +334,19 @@ void Relato::removeLines(const QList<int>& rows) {
     m_model->removeLineRows(rows);
 }
 
+void Relato::removeAllLines() {
+    m_model->setLines(HistoryLines(), {});
+}
+
+int Relato::linhaUltimoEnviado() const {
+    return history::lastSentLine(ListCount(),
+                                 [this](int row, QByteArray& buffer) { return m_model->key(row, buffer); });
+}
+
+history::ListedKeys Relato::chavesLista() const {
+    return m_model->keys();
+}
+
 void Relato::showIfSelected(const QModelIndex& index) {
     if (!index.isValid() || !m_list->selectionModel()->isSelected(index)) return;
     const QString key = history::chaveDaLinha(index.data().toString());

@@ -2,6 +2,7 @@
 // The history window over the check log: the list of logged checks, one check shown
 // in detail, and from there the filter, the cancel dialog, deleting a check, the whole
 // log again, the reports and the hand-back of a check to the main window.
+#include "history/HistoryQueries.h"
 #include "history/Reports.h"
 #include "platform/FormBase.h"
 
@@ -68,6 +69,12 @@ public:
     void RemoveItem(int row);
     // Takes these lines out of the list in one go.
     void removeLines(const QList<int>& rows);
+    // Empties the list, letting go of its lines at once.
+    void removeAllLines();
+    // The line whose check was sent last (history::lastSentLine), -1 for none, and the
+    // keys of every line, both read without making each line a string.
+    int linhaUltimoEnviado() const;
+    history::ListedKeys chavesLista() const;
 
     // The check shown in the detail boxes: its Index, or "" when none is shown.
     QString chaveMostrada() const { return m_shownIndex; }

@@ -508,7 +508,7 @@ void Main::CarregaConfiguracao() {
     NumChequeObrig = readOption(QStringLiteral("NumCObrig"), 1);
     NumChkPgRel = readOption(QStringLiteral("NumChkPgRel"), 55);
     AplicaParametros();
-    ExcluiChequesAntigos();
+    ExcluiChequesAntigos(this);
     ExcluiCopiasAntigas();
 }
 

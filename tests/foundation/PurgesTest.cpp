@@ -221,6 +221,36 @@ TEST_F(PurgesTest, RowThatWillNotDeleteIsPassedAndTheRestGo) {
     EXPECT_FALSE(RsLog.isOpen());
 }
 
+TEST_F(PurgesTest, ADatabaseLockedAfterYesIsToldAndKeepsEveryRow) {
+    addLog("A", daysAgo(50));
+    addLog("B", daysAgo(50));
+    const QString name = QStringLiteral("purges-lock");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(path(QStringLiteral("KX41.MDB")));
+        ASSERT_TRUE(other.open());
+        MeddlingBoxes boxes;
+        // Another program starts writing while the question is open.
+        boxes.meanwhile = [&other] {
+            if (!other.transaction()) return;
+            QSqlQuery(other).exec(QStringLiteral("UPDATE Log SET Favor = Favor"));
+        };
+        platform::setMessageBoxes(&boxes);
+
+        ExcluiChequesAntigos();
+
+        platform::setMessageBoxes(&m_boxes);
+        other.rollback();
+        ASSERT_EQ(boxes.texts.size(), 2);
+        EXPECT_EQ(boxes.texts[0], chequesQuestion(30));
+        EXPECT_TRUE(boxes.texts[1].startsWith(QStringLiteral("Instale uma linha semelhante a")))
+            << boxes.texts[1].toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+    EXPECT_EQ(logIndexes(), (QStringList{"A", "B"}));
+    EXPECT_FALSE(RsLog.isOpen());
+}
+
 TEST_F(PurgesTest, MissingDatabaseIsReportedAndTheCopyPurgeStillRuns) {
     ASSERT_TRUE(QFile::remove(path("KX41.MDB")));
     writeFile("cop0512.99", "copy");

@@ -240,6 +240,16 @@ TEST_F(ExcluiRelTest, LastSentDropsThePrintersLastEntryAndCancelsTheHighestIndex
     EXPECT_TRUE(history::linhaCancelada(m_relato->List(5))) << "the cancelled line sorts last";
 }
 
+TEST_F(ExcluiRelTest, LastSentOfAFilteredListIsItsHighestListedIndex) {
+    FiltraRelatorio("", "", "", "2,00", "4,00", "", "", "");
+    ASSERT_EQ(m_relato->ListCount(), 3);
+    ExcluiRel* dialog = openDialog();
+    dialog->RadioBox01(0)->click();
+    confirm(dialog);
+    EXPECT_EQ(cancelled(), QStringList{"4"}) << "not 6, the log's last, which is not listed";
+    EXPECT_EQ(m_relato->ListCount(), 6);
+}
+
 TEST_F(ExcluiRelTest, AllCancelsEveryListedCheckAndOnlyThose) {
     {
         InSequence order;

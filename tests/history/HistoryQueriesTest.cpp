@@ -5,6 +5,7 @@
 #include "foundation/HistoryLines.h"
 #include "foundation/Lists.h"
 #include "history/ExcluiRel.h"
+#include "history/HistoryListModel.h"
 #include "platform/SqliteValues.h"
 #include "platform/Text.h"
 
@@ -114,6 +115,42 @@ TEST(HistoryLine, LastSentIsTheHighestIndexWhateverTheOrder) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(history::lastSentLine(c.lines), c.expected);
     }
+}
+
+TEST(HistoryLine, ListedKeysAndLastSentReadFromPackedLinesAsFromTheirText) {
+    // Lines held packed (ASCII and Latin-1) and kept whole, with keys that read as a
+    // number and keys that do not; the model must read each as chaveDaLinha does.
+    auto line = [](const char* payee, const char* index) {
+        return LinhaHistorico(
+            {" ", "1", "001", "1,00", "01/03/24", QString::fromUtf8(payee), QString::fromUtf8(index)});
+    };
+    const QStringList text{
+        line("ANA", "0000000042"), line("JOSÉ", "0000000917"), line("Łukasz", "0000000950"),
+        line("ANA", ""),           line("ANA", "+951"),        line("ANA", "12 34"),
+        line("ANA", "00é1"),       line("Łukasz", "x"),        line("ANA", "9999999999"),
+    };
+    HistoryLines held;
+    for (const QString& l : text)
+        held.append(l);
+    QVector<int> order(text.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::reverse(order.begin(), order.end());
+    HistoryListModel model;
+    model.setLines(held, order);
+    ASSERT_EQ(model.rowCount(), text.size());
+
+    const history::ListedKeys keys = model.keys();
+    ASSERT_EQ(keys.size(), text.size());
+    QByteArray buffer;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QByteArray expected = history::chaveDaLinha(model.line(row)).toUtf8();
+        EXPECT_EQ(model.key(row, buffer).toByteArray(), expected) << row;
+        EXPECT_EQ(keys.at(row).toByteArray(), expected) << row;
+    }
+    const int lastSent = history::lastSentLine(
+        model.rowCount(), [&model](int row, QByteArray& b) { return model.key(row, b); });
+    EXPECT_EQ(lastSent, history::lastSentLine(model.lines()));
+    EXPECT_EQ(history::chaveDaLinha(model.line(lastSent)), "9999999999");
 }
 
 TEST(HistoryLine, SortKeepsTheListOrderFast) {
@@ -300,6 +337,84 @@ TEST_F(HistoryQueriesTest, CancellingMarksTheRowsOfTheKeysGiven) {
     EXPECT_EQ(logField("0000000005", "StCancel"), " ");
     CancelaChequeLog("", "C");
     EXPECT_EQ(m_boxes.texts(), QStringList{"Cheque nao registrado!"}) << "an empty key is no key";
+}
+
+TEST_F(HistoryQueriesTest, AWholeListIsCancelledAsKeyByKey) {
+    // StCancel of rows 1..8 as laid down: "-" stands for Null.
+    const QString initial = QStringLiteral("  -C C  ");
+    const struct {
+        const char* what;
+        QStringList keys;
+        QString marks; // StCancel of rows 1..8 afterwards
+        int notLogged; // "Cheque nao registrado!" boxes
+        bool written;
+        int lastKeyRows; // what RsLog holds afterwards
+    } cases[] = {
+        {"found, missing, empty and already cancelled",
+         {"0000000002", "0000009999", "", "0000000004", "0000000003"},
+         " CCC C  ",
+         2,
+         true,
+         1},
+        {"a key listed twice is one check", {"0000000005", "0000000005"}, "  -CCC  ", 0, true, 1},
+        {"a key with blanks is another key", {"0000000001 ", " 0000000001"}, initial, 2, false, 0},
+        {"nothing found", {"0000009999", ""}, initial, 2, false, 0},
+        {"the last key empty", {"0000000008", ""}, "  -C C C", 1, true, 0},
+    };
+    for (const auto& c : cases) {
+        for (const bool wholeList : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (wholeList ? ", in one statement" : ", key by key"));
+            sql(QStringLiteral("UPDATE Log SET StCancel = CASE \"Index\" WHEN '0000000003' THEN NULL "
+                               "WHEN '0000000004' THEN 'C' WHEN '0000000006' THEN 'C' ELSE ' ' END"));
+            ASSERT_TRUE(AbreBanco(0, 0, 0, 1, 0).isNull());
+            m_boxes.clear();
+            bool written;
+            if (wholeList) {
+                history::ListedKeys keys;
+                for (const QString& key : c.keys)
+                    keys.append(key.toUtf8());
+                written = history::cancelListedChecks(keys);
+            } else {
+                written = history::cancelLoggedChecks(c.keys);
+            }
+            QString marks;
+            for (const QVariantMap& row : logRows()) {
+                const QVariant mark = row.value(QStringLiteral("StCancel"));
+                marks += mark.isNull() ? QStringLiteral("-") : mark.toString();
+            }
+            EXPECT_EQ(marks, c.marks);
+            EXPECT_EQ(m_boxes.texts(), QStringList(c.notLogged, QStringLiteral("Cheque nao registrado!")));
+            EXPECT_EQ(written, c.written);
+            EXPECT_TRUE(RsLog.isOpen());
+            EXPECT_EQ(RsLog.RecordCount(), c.lastKeyRows);
+            EXPECT_EQ(logIndexes().size(), 8) << "no row is deleted";
+        }
+    }
+}
+
+TEST_F(HistoryQueriesTest, OfRowsSharingAKeyOnlyTheFirstIsCancelled) {
+    // A log laid down without its unique key on Index.
+    sql("CREATE TABLE LogCopy AS SELECT * FROM Log");
+    sql("DROP TABLE Log");
+    sql("ALTER TABLE LogCopy RENAME TO Log");
+    addLog({"0000000002", "001", "5,00"});
+    for (const bool wholeList : {false, true}) {
+        SCOPED_TRACE(wholeList ? "in one statement" : "key by key");
+        sql("UPDATE Log SET StCancel = ' '");
+        if (wholeList) {
+            history::ListedKeys keys;
+            keys.append("0000000002");
+            history::cancelListedChecks(keys);
+        } else {
+            history::cancelLoggedChecks({"0000000002"});
+        }
+        QStringList marks;
+        for (const QVariantMap& row : logRows())
+            if (row.value(QStringLiteral("Index")) == QStringLiteral("0000000002"))
+                marks << row.value(QStringLiteral("StCancel")).toString();
+        EXPECT_EQ(marks, (QStringList{"C", " "}));
+        EXPECT_TRUE(m_boxes.texts().isEmpty());
+    }
 }
 
 TEST_F(HistoryQueriesTest, DeletingTakesOnlyTheRowOfThatIndex) {
