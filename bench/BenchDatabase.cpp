@@ -2,6 +2,8 @@
 #include "BenchDatabase.h"
 
 #include "foundation/Globals.h"
+#include "kx4132/EmulatedKx41.h"
+#include "platform/FileWrite.h"
 
 #include <QDate>
 #include <QDir>
@@ -165,6 +167,34 @@ QString oldChecksFolder(int logRows) {
                         return writeBenchRows(file, logRows, 0) && dateEveryCheck(file, data) &&
                                writeIni(folder, QByteArray());
                     });
+}
+
+namespace {
+
+// The disk without waiting for it, to lay down a printer's past quickly.
+class UnsyncedDisk : public platform::DiskSeam {
+public:
+    bool write(int fd, const char* data, qint64 size) override {
+        return platform::realDisk().write(fd, data, size);
+    }
+    bool flush(int) override { return true; }
+};
+
+} // namespace
+
+QString printerFolder(int documents) {
+    return folderOf(QStringLiteral("printer-%1").arg(documents), [documents](const QString& folder,
+                                                                             const QString&) {
+        UnsyncedDisk quick;
+        platform::setDisk(&quick);
+        kx4132::EmulatedKx41 printer(folder + QStringLiteral("/KX41PRN"));
+        bool printed = printer.IniciaPorta("COM1") == 1;
+        for (int i = 0; i < documents && printed; ++i)
+            printed = printer.ImprimeCheque("001", "10,00", "FAVORECIDO", "SAO PAULO", "15/03/24", "") == 1;
+        printer.FechaPorta();
+        platform::setDisk(nullptr);
+        return printed;
+    });
 }
 
 bool useFolder(const QString& folder, bool purging) {

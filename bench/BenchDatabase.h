@@ -28,6 +28,10 @@ QString benchFolder(int logRows);
 // period left at its default.
 QString oldChecksFolder(int logRows);
 
+// A folder whose emulated printer (KX41PRN) has printed documents checks, each in its
+// report and on its sheet of paper.
+QString printerFolder(int documents);
+
 // Points KX41_HOME at the folder and resets the shared state; the purge keeps every
 // check unless purging is true.
 bool useFolder(const QString& folder, bool purging = false);

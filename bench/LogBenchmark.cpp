@@ -124,6 +124,32 @@ bool purgeOldChecks(int rows, SampleClock& clock) {
     return left.value(0).toInt() == 0;
 }
 
+// The first check a printer prints after it starts, holding documents documents: its
+// memory loaded, its next sheet found, the face put on paper. The sheet and the report
+// line are taken out again after each lap, so that every lap starts alike.
+bool printerFirstPrint(int documents, SampleClock& clock) {
+    const QString folder = printerFolder(documents);
+    if (folder.isEmpty()) return false;
+    const QString printerPath = folder + QStringLiteral("/KX41PRN");
+    const QString sheet =
+        printerPath + QStringLiteral("/papel/%1-cheque.txt").arg(documents + 1, 6, 10, QLatin1Char('0'));
+    for (int lap = 0; lap < 5; ++lap) {
+        clock.start();
+        std::optional<kx4132::EmulatedKx41> printer(std::in_place, printerPath);
+        printer->IniciaPorta("COM1");
+        const qint16 printed =
+            printer->ImprimeCheque("001", "1.234,56", "FAVORECIDO", "SAO PAULO", "15/03/24", "");
+        printer->FechaPorta();
+        clock.stop();
+        printer->IniciaPorta("COM1");
+        printer->CancelaRel("U");
+        printer->FechaPorta();
+        printer.reset();
+        if (printed != 1 || !QFile::remove(sheet)) return false;
+    }
+    return true;
+}
+
 const bool registered = [] {
     defineMeasurement("BM_StartUp", {prepareLog, startUp});
     registerGroup({{"BM_StartUp", 0}, {"BM_StartUp", kBenchLargeLogRows}});
@@ -132,6 +158,9 @@ const bool registered = [] {
     defineMeasurement("BM_PurgeOldChecks",
                       {[](int rows) { return !oldChecksFolder(rows).isEmpty(); }, purgeOldChecks});
     registerGroup({{"BM_PurgeOldChecks", kBenchLogRows}});
+    defineMeasurement("BM_EmulatedPrinterPrint",
+                      {[](int documents) { return !printerFolder(documents).isEmpty(); }, printerFirstPrint});
+    registerGroup({{"BM_EmulatedPrinterPrint", 0}, {"BM_EmulatedPrinterPrint", 20000}});
     return true;
 }();
 
@@ -142,54 +171,6 @@ void BM_StartUpPurge(benchmark::State& state) {
         ExcluiChequesAntigos();
 }
 
-// The disk without waiting for it, to lay down a printer's past quickly.
-class UnsyncedDisk : public platform::DiskSeam {
-public:
-    bool write(int fd, const char* data, qint64 size) override {
-        return platform::realDisk().write(fd, data, size);
-    }
-    bool flush(int) override { return true; }
-};
-
-// The first check a printer prints after it starts, holding range(0) documents: its
-// memory loaded, its next sheet found, the face put on paper. The sheet and the report
-// line are taken out again after each round, so that every round starts alike.
-void BM_EmulatedPrinterPrint(benchmark::State& state) {
-    const int documents = int(state.range(0));
-    QTemporaryDir dir;
-    {
-        UnsyncedDisk quick;
-        platform::setDisk(&quick);
-        kx4132::EmulatedKx41 printer(dir.path());
-        printer.IniciaPorta("COM1");
-        for (int i = 0; i < documents; ++i)
-            printer.ImprimeCheque("001", "10,00", "FAVORECIDO", "SAO PAULO", "15/03/24", "");
-        printer.FechaPorta();
-        platform::setDisk(nullptr);
-    }
-    const QString sheet =
-        dir.path() + QStringLiteral("/papel/%1-cheque.txt").arg(documents + 1, 6, 10, QLatin1Char('0'));
-    for (auto _ : state) {
-        std::optional<kx4132::EmulatedKx41> printer(std::in_place, dir.path());
-        printer->IniciaPorta("COM1");
-        const qint16 printed =
-            printer->ImprimeCheque("001", "1.234,56", "FAVORECIDO", "SAO PAULO", "15/03/24", "");
-        printer->FechaPorta();
-        state.PauseTiming();
-        printer->IniciaPorta("COM1");
-        printer->CancelaRel("U");
-        printer->FechaPorta();
-        printer.reset();
-        if (printed != 1 || !QFile::remove(sheet)) {
-            state.SkipWithError("the printer did not print on the next sheet");
-            break;
-        }
-        state.ResumeTiming();
-    }
-    state.counters["documents"] = documents;
-}
-
 BENCHMARK(BM_StartUpPurge)->Arg(0)->Arg(kBenchLargeLogRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmulatedPrinterPrint)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

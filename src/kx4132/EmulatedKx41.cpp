@@ -33,9 +33,23 @@ QString sheetName(int number, const QString& kind) {
     return QStringLiteral("%1-%2.txt").arg(number, 6, 10, QLatin1Char('0')).arg(kind);
 }
 
+// The number of a report line as the printer writes it, from p to its line end: "N="
+// and six fields, the last, a date, ending in a printable character (nothing a reader
+// trims). Nothing when it is not such a line.
+std::optional<qint64> reportLineNumber(const char* p, const char* end) {
+    const char* digits = p;
+    qint64 number = 0;
+    while (p < end && *p >= '0' && *p <= '9' && number < (qint64(1) << 40))
+        number = number * 10 + (*p++ - '0');
+    if (p == digits || p == end || *p != '=') return std::nullopt;
+    const unsigned char last = static_cast<unsigned char>(end[-1]);
+    if (last <= ' ' || last >= 0x7F || std::count(p, end, '|') != 5) return std::nullopt;
+    return number;
+}
+
 // Where each line of the report that begins at from starts, counted from there, when
 // the report is as the printer writes it: lines numbered 1, 2... in order, each with
-// its six fields and a line end, up to the end of the file. Nothing when it is not.
+// its six fields and a line end, up to the end of the bytes. Nothing when it is not.
 std::optional<QList<qint64>> reportLineStarts(const QByteArray& bytes, qsizetype from) {
     QList<qint64> starts;
     const char* data = bytes.constData() + from;
@@ -43,16 +57,7 @@ std::optional<QList<qint64>> reportLineStarts(const QByteArray& bytes, qsizetype
     qint64 at = 0;
     while (at < size) {
         const char* end = static_cast<const char*>(std::memchr(data + at, '\n', size_t(size - at)));
-        if (!end) return std::nullopt;
-        const char* p = data + at;
-        qint64 number = 0;
-        while (p < end && *p >= '0' && *p <= '9' && number <= size)
-            number = number * 10 + (*p++ - '0');
-        // The last field, a date, ends in a printable character: nothing a reader trims.
-        const unsigned char last = static_cast<unsigned char>(end[-1]);
-        if (p == data + at || p == end || *p != '=' || number != starts.size() + 1 || last <= ' ' ||
-            last >= 0x7F || std::count(p, end, '|') != 5)
-            return std::nullopt;
+        if (!end || reportLineNumber(data + at, end) != starts.size() + 1) return std::nullopt;
         starts.append(at);
         at = end - data + 1;
     }
@@ -301,11 +306,71 @@ EmulatedKx41::Memory EmulatedKx41::parseMemory(const QByteArray& bytes) {
 void EmulatedKx41::loadMemory() {
     const std::optional<platform::FileStamp> before = platform::fileStampOf(memoryPath());
     QFile file(memoryPath());
-    if (!file.open(QIODevice::ReadOnly)) return;
-    QByteArray bytes = file.readAll();
-    file.close();
+    if (!before || !file.open(QIODevice::ReadOnly)) return;
+    // The head (currency, date format, banks, payees) is read up to the report, and of
+    // the report only its last line: a printer that has printed many checks starts as
+    // quickly as a new one.
+    QByteArray head;
+    qsizetype header = -1;
+    while (header < 0) {
+        const QByteArray chunk = file.read(64 * 1024);
+        if (chunk.isEmpty()) break;
+        const qsizetype from = std::max<qsizetype>(0, head.size() - kReportHeader.size());
+        head += chunk;
+        header = head.startsWith(kReportHeader) ? 0 : head.indexOf('\n' + kReportHeader, from);
+        if (header > 0) ++header;
+    }
+    const qint64 size = before->size;
+    const qint64 linesAt = header < 0 ? -1 : header + kReportHeader.size();
+    std::optional<QByteArray> last;
+    if (linesAt >= 0 && linesAt < size) {
+        // The last line ends the file; it is looked for in a tail that doubles until
+        // the line end before it is met.
+        qint64 tailFrom = std::max<qint64>(linesAt, size - 4096);
+        for (;;) {
+            if (!file.seek(tailFrom)) break;
+            const QByteArray tail = file.read(size - tailFrom);
+            if (tail.size() != size - tailFrom || tail.size() < 2 || !tail.endsWith('\n')) break;
+            const qsizetype previous = tail.lastIndexOf('\n', tail.size() - 2);
+            if (previous >= 0 || tailFrom == linesAt) {
+                last = tail.mid(previous + 1);
+                break;
+            }
+            tailFrom = std::max<qint64>(linesAt, tailFrom - 2 * (size - tailFrom));
+        }
+    }
+    if (linesAt >= 0 && linesAt <= size && (linesAt == size || last)) {
+        Memory memory = parseMemory(QByteArray::fromRawData(head.constData(), linesAt));
+        const std::optional<qint64> number =
+            last ? reportLineNumber(last->constData(), last->constData() + last->size() - 1) : 0;
+        const qint64 lastAt = last ? size - last->size() : linesAt;
+        // One line is the report's first, the only one there before it is no other.
+        if (memory.report.isEmpty() && number && (*number > 1) == (lastAt > linesAt) &&
+            *number - 1 <= lastAt - linesAt) {
+            if (last) {
+                memory.report.append(*last);
+                memory.report.earlier = *number - 1;
+                memory.report.textAt = lastAt - linesAt;
+            }
+            m_memory = std::move(memory);
+            m_reportOffset = linesAt;
+            // Lines are added to it or cut from it from now on, unless it changed while
+            // it was read.
+            const std::optional<platform::FileStamp> after = platform::fileStampOf(memoryPath());
+            if (after == before) m_memoryStamp = after;
+            return;
+        }
+    }
+    if (!file.seek(0)) return;
+    loadWholeMemory(file.readAll(), before);
+}
+
+void EmulatedKx41::loadWholeMemory(const QByteArray& read, const std::optional<platform::FileStamp>& before) {
+    QByteArray bytes = read;
+    m_memoryStamp.reset();
+    m_reportOffset = 0;
     // A report as this printer writes it, last in the file, is kept as it stands and a
-    // check is read only when asked for: a memory of many checks loads quickly.
+    // check is read only when asked for.
     qsizetype header = bytes.startsWith(kReportHeader) ? 0 : bytes.indexOf('\n' + kReportHeader);
     if (header > 0) ++header;
     if (header >= 0) {
@@ -319,8 +384,6 @@ void EmulatedKx41::loadMemory() {
             memory.report.starts = std::move(*starts);
             m_memory = std::move(memory);
             m_reportOffset = linesAt;
-            // Lines are added to it or cut from it from now on, unless it changed while
-            // it was read.
             const std::optional<platform::FileStamp> after = platform::fileStampOf(memoryPath());
             if (before && after == before && after->size == size) m_memoryStamp = after;
             return;
@@ -328,6 +391,46 @@ void EmulatedKx41::loadMemory() {
     }
     // Any other shape is read line by line and written whole at the first change.
     m_memory = parseMemory(bytes);
+}
+
+void EmulatedKx41::holdWholeReport() {
+    Report& report = m_memory.report;
+    if (report.whole()) return;
+    if (memoryFileAsWritten()) {
+        QFile file(memoryPath());
+        if (file.open(QIODevice::ReadOnly) && file.seek(m_reportOffset)) {
+            const QByteArray earlier = file.read(report.textAt);
+            const auto starts = earlier.size() == report.textAt ? reportLineStarts(earlier, 0) : std::nullopt;
+            if (starts && starts->size() == report.earlier) {
+                QList<qint64> all = *starts;
+                for (qint64 start : std::as_const(report.starts))
+                    all.append(report.textAt + start);
+                report.text.prepend(earlier);
+                report.starts = std::move(all);
+                report.earlier = 0;
+                report.textAt = 0;
+                return;
+            }
+        }
+    }
+    // Changed by someone else meanwhile: the memory as the file holds it now.
+    const std::optional<platform::FileStamp> before = platform::fileStampOf(memoryPath());
+    QFile file(memoryPath());
+    if (before && file.open(QIODevice::ReadOnly)) {
+        loadWholeMemory(file.readAll(), before);
+        return;
+    }
+    // The file is gone: what is held is all that is left.
+    Report held;
+    for (qsizetype i = report.earlier; i < report.size(); ++i)
+        held.append(Report::line(held.size() + 1, report.entry(i)));
+    report = std::move(held);
+    m_memoryStamp.reset();
+}
+
+EmulatedKx41::Memory EmulatedKx41::memoryToChange() {
+    holdWholeReport();
+    return m_memory;
 }
 
 bool EmulatedKx41::saveMemory(const Memory& memory) {
@@ -373,6 +476,7 @@ void EmulatedKx41::Report::removeLast() {
 }
 
 EmulatedKx41::ReportEntry EmulatedKx41::Report::entry(qsizetype index) const {
+    index -= earlier;
     const qint64 start = starts[index];
     const qint64 end = index + 1 < starts.size() ? starts[index + 1] : text.size();
     const QString line = QString::fromUtf8(text.sliced(start, end - start)).trimmed();
@@ -386,26 +490,31 @@ bool EmulatedKx41::memoryFileAsWritten() const {
 }
 
 bool EmulatedKx41::addReportEntry(const ReportEntry& entry) {
-    const QByteArray line = Report::line(m_memory.report.size() + 1, entry);
     // Only the new line is written; one that did not go in whole is taken out again.
-    if (memoryFileAsWritten() && platform::appendToFile(memoryPath(), line) == platform::FileWrite::Done) {
-        m_memory.report.append(line);
-        m_memoryStamp = platform::fileStampOf(memoryPath());
-        return true;
+    if (memoryFileAsWritten()) {
+        const QByteArray line = Report::line(m_memory.report.size() + 1, entry);
+        if (platform::appendToFile(memoryPath(), line) == platform::FileWrite::Done) {
+            m_memory.report.append(line);
+            m_memoryStamp = platform::fileStampOf(memoryPath());
+            return true;
+        }
     }
-    Memory memory = m_memory;
-    memory.report.append(line);
+    Memory memory = memoryToChange();
+    memory.report.append(Report::line(memory.report.size() + 1, entry));
     return saveMemory(memory);
 }
 
 bool EmulatedKx41::removeLastReportEntry() {
+    Report& report = m_memory.report;
     if (memoryFileAsWritten() &&
-        QFile::resize(memoryPath(), m_reportOffset + m_memory.report.starts.last())) {
-        m_memory.report.removeLast();
+        QFile::resize(memoryPath(), m_reportOffset + report.textAt + report.starts.last())) {
+        report.removeLast();
         m_memoryStamp = platform::fileStampOf(memoryPath());
+        // The line before it is the last now: it is read with the rest.
+        if (report.starts.isEmpty()) holdWholeReport();
         return true;
     }
-    Memory memory = m_memory;
+    Memory memory = memoryToChange();
     memory.report.removeLast();
     return saveMemory(memory);
 }
@@ -423,7 +532,8 @@ QStringList EmulatedKx41::payeeSlots() const {
     return m_memory.payees.keys();
 }
 
-QStringList EmulatedKx41::reportEntries() const {
+QStringList EmulatedKx41::reportEntries() {
+    holdWholeReport();
     QStringList out;
     for (qsizetype i = 0; i < m_memory.report.size(); ++i) {
         const ReportEntry e = m_memory.report.entry(i);
@@ -659,9 +769,13 @@ qint16 EmulatedKx41::ComandoTX(const QByteArray& comando, qint16 tamanho) {
                             bytes[2] == 'D' && (bytes[3] == '1' || bytes[3] == '2' || bytes[3] == '4') &&
                             bytes[4] == '\r';
     if (!dateFormat) return logged(call, 1, QStringLiteral("comando ignorado"));
-    Memory memory = m_memory;
-    memory.dateDigits = bytes[3] - '0';
-    return storeMemory(call, memory, QStringLiteral("ano com %1 dígito(s)").arg(memory.dateDigits));
+    const int digits = bytes[3] - '0';
+    const QString note = QStringLiteral("ano com %1 dígito(s)").arg(digits);
+    // Sent again at every start: a format the memory file holds already is not written.
+    if (digits == m_memory.dateDigits && memoryFileAsWritten()) return logged(call, 1, note);
+    Memory memory = memoryToChange();
+    memory.dateDigits = digits;
+    return storeMemory(call, memory, note);
 }
 
 qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& valor,
@@ -749,7 +863,7 @@ qint16 EmulatedKx41::IncluiBanco(const QByteArray& banco, const QByteArray& posi
     if (!code) return logged(call, 0, QStringLiteral("banco inválido"));
     const QString layout = QString::fromLatin1(posicoes);
     if (!layoutPositions(layout)) return logged(call, 0, QStringLiteral("posições inválidas"));
-    Memory memory = m_memory;
+    Memory memory = memoryToChange();
     memory.banks.insert(*code, layout);
     return storeMemory(call, memory);
 }
@@ -761,7 +875,7 @@ qint16 EmulatedKx41::IncluiFavorecido(const QByteArray& slot, const QByteArray& 
     if (!twoDigits.match(QString::fromLatin1(slot)).hasMatch())
         return logged(call, 0, QStringLiteral("posição inválida"));
     if (nome.trimmed().isEmpty()) return logged(call, 0, QStringLiteral("nome vazio"));
-    Memory memory = m_memory;
+    Memory memory = memoryToChange();
     memory.payees.insert(QString::fromLatin1(slot), platform::fromCp850(nome));
     return storeMemory(call, memory);
 }
@@ -771,7 +885,7 @@ qint16 EmulatedKx41::ExcluiFavorecido(const QByteArray& slot) {
     if (const auto refused = refusal(call, QStringLiteral("ExcluiFavorecido"))) return *refused;
     static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
     const QString key = QString::fromLatin1(slot);
-    Memory memory = m_memory;
+    Memory memory = memoryToChange();
     if (key == u"*")
         memory.payees.clear();
     else if (twoDigits.match(key).hasMatch())
@@ -791,7 +905,7 @@ qint16 EmulatedKx41::CancelaRel(const QByteArray& qual) {
     }
     if (qual != "*") return logged(call, 0, QStringLiteral("opção desconhecida"));
     Memory memory = m_memory;
-    memory.report = Report();
+    memory.report = Report(); // nothing of it need be read
     return storeMemory(call, memory);
 }
 
@@ -801,7 +915,7 @@ qint16 EmulatedKx41::AlteraMoeda(const QByteArray& singular, const QByteArray& p
     // An empty name would leave the amount in words without its currency.
     if (singular.trimmed().isEmpty() || plural.trimmed().isEmpty())
         return logged(call, 0, QStringLiteral("nome de moeda vazio"));
-    Memory memory = m_memory;
+    Memory memory = memoryToChange();
     memory.singular = platform::fromCp850(singular).trimmed();
     memory.plural = platform::fromCp850(plural).trimmed();
     return storeMemory(call, memory);

@@ -66,7 +66,7 @@ public:
     int dateDigits() const { return m_memory.dateDigits; } // 1, 2, 4, or 0 when never set
     // One text per check in the printer's report, oldest first: paper file, bank,
     // amount, payee, city and date, separated by " | ".
-    QStringList reportEntries() const;
+    QStringList reportEntries();
 
 private:
     struct ReportEntry {
@@ -74,15 +74,20 @@ private:
     };
     // The check report as the memory file holds it, a line per check numbered from 1:
     // kept as those bytes, so that a report of many checks is loaded and written again
-    // without each check being read.
+    // without each check being read. A memory loaded from its file holds only the last
+    // line at first; the lines before it are read from the file when they are needed.
     struct Report {
-        QByteArray text;
-        QList<qint64> starts; // where each line starts in text
-        qsizetype size() const { return starts.size(); }
-        bool isEmpty() const { return starts.isEmpty(); }
+        QByteArray text;       // the lines held, the last ones of the report
+        QList<qint64> starts;  // where each held line starts in text
+        qsizetype earlier = 0; // lines before the held ones, still only in the file
+        qint64 textAt = 0;     // where text starts in the report's bytes
+        qsizetype size() const { return earlier + starts.size(); }
+        bool isEmpty() const { return size() == 0; }
+        bool whole() const { return earlier == 0; }
         static QByteArray line(qsizetype number, const ReportEntry& entry);
         void append(const QByteArray& line);
         void removeLast();
+        // The entry of that number from 0, one of the lines held.
         ReportEntry entry(qsizetype index) const;
     };
     struct Memory {
@@ -106,6 +111,13 @@ private:
     };
 
     void loadMemory();
+    // The whole memory file read and kept, its report whole.
+    void loadWholeMemory(const QByteArray& bytes, const std::optional<platform::FileStamp>& before);
+    // Reads the lines of the report not held yet: from the file when it is as this
+    // printer left it, else the memory as the file now holds it.
+    void holdWholeReport();
+    // The memory, whole, to be changed and stored.
+    Memory memoryToChange();
     // The memory as the lines of bytes give it, whatever their order; the report's
     // lines are written anew.
     static Memory parseMemory(const QByteArray& bytes);

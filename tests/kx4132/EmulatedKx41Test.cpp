@@ -397,6 +397,28 @@ TEST_F(PrinterTest, ReportChangedLineByLineReadsAsTheWholeMemory) {
                   QStringLiteral("000004-cheque.txt | 001 | 4,00 | Fulano de Tal | Campinas | 15/03/2024")}));
 }
 
+// A printer started again reads only the end of its report; what it then writes whole
+// (a payee, a bank) still carries every check, and the date format sent again at each
+// start leaves the file as it is.
+TEST_F(PrinterTest, MemoryWrittenWholeAfterARestartKeepsTheWholeReport) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_EQ(m_printer->ComandoTX(dateFormatCommand('2'), 5), 1);
+    for (const QByteArray amount : {"1,00", "2,00", "3,00"})
+        ASSERT_FALSE(printCheck("001", amount).isEmpty());
+    const QByteArray before = readBytes(m_printer->memoryPath());
+
+    reopen();
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    EXPECT_EQ(m_printer->ComandoTX(dateFormatCommand('2'), 5), 1);
+    EXPECT_EQ(readBytes(m_printer->memoryPath()), before);
+    ASSERT_EQ(m_printer->IncluiFavorecido("07", "Maria"), 1);
+    reopen();
+    EXPECT_EQ(m_printer->payee(QStringLiteral("07")), QStringLiteral("Maria"));
+    ASSERT_EQ(m_printer->reportEntries().size(), 3);
+    EXPECT_TRUE(m_printer->reportEntries()[0].startsWith(QStringLiteral("000001-cheque.txt | 001 | 1,00")));
+    EXPECT_TRUE(m_printer->reportEntries()[2].startsWith(QStringLiteral("000003-cheque.txt | 001 | 3,00")));
+}
+
 // A check the operator did not want in the report is taken from it right after the
 // printer started again, whichever way its memory was loaded.
 TEST_F(PrinterTest, LastReportEntryIsTheOneDroppedAfterTheMemoryIsLoaded) {
