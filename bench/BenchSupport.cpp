@@ -130,14 +130,14 @@ void GoalReporter::Finalize() {
     ratio("Emulated printer's first print, 20,000 documents / none", "BM_EmulatedPrinterPrint/20000",
           "BM_EmulatedPrinterPrint/0", 2);
     // Registers and the amount in words (RegistersBenchmark.cpp): each pair timed in turn.
-    const char* payees = "BM_PayeeRegisterRow/iterations:15/manual_time";
-    const char* cities = "BM_CityRegisterRow/iterations:15/manual_time";
+    const char* payees = "BM_PayeeRegisterRow";
+    const char* cities = "BM_CityRegisterRow";
     pairRatio("Adding a payee, 10,000 payees / 100", payees, "add_10000", "add_100", 3);
     pairRatio("Changing a payee, 10,000 payees / 100", payees, "change_10000", "change_100", 3);
     pairRatio("Deleting a payee, 10,000 payees / 100", payees, "delete_10000", "delete_100", 3);
     pairRatio("Adding a city, 10,000 cities / 100", cities, "add_10000", "add_100", 3);
     pairRatio("Changing a city, 10,000 cities / 100", cities, "change_10000", "change_100", 3);
     pairRatio("Deleting a city, 10,000 cities / 100", cities, "delete_10000", "delete_100", 3);
-    pairRatio("Amount in words, 10,000 other files in the folder / none", "BM_AmountInWords/manual_time",
-              "files_10000", "files_0", 1.5);
+    pairRatio("Amount in words, 10,000 other files in the folder / none", "BM_AmountInWords", "files_10000",
+              "files_0", 1.5);
 }

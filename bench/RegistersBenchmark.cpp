@@ -269,10 +269,10 @@ void BM_AmountInWords(benchmark::State& state) {
     state.counters["files_10000"] = median(ms[1]);
 }
 
-BENCHMARK(BM_PayeeRegisterRow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CityRegisterRow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchTypeAhead)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListingByName)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayeeRegisterRow)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityRegisterRow)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchTypeAhead)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingByName)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AmountInWords)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -347,21 +347,63 @@ private:
 
 } // namespace
 
+namespace {
+
+// The lines a list box was last given here, kept while nothing else has changed the
+// box since, so that the next lines are compared with them rather than with each item's
+// text read back.
+class GivenLines : public QObject {
+public:
+    static GivenLines& of(QListWidget* box) {
+        static const char kName[] = "kx41GivenLines";
+        if (auto* kept = box->findChild<GivenLines*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+            return *kept;
+        auto* given = new GivenLines(box);
+        given->setObjectName(QLatin1String(kName));
+        return *given;
+    }
+
+    std::optional<QStringList> lines;
+    bool applying = false;
+
+private:
+    explicit GivenLines(QListWidget* box) : QObject(box) {
+        const QAbstractItemModel* model = box->model();
+        auto changed = [this] {
+            if (!applying) lines.reset();
+        };
+        connect(model, &QAbstractItemModel::dataChanged, this, changed);
+        connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+        connect(model, &QAbstractItemModel::modelReset, this, changed);
+        connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+    }
+};
+
+} // namespace
+
 void replaceLines(QListWidget* box, const QStringList& lines) {
     // Like a cleared list: no current line and none selected.
     box->setCurrentItem(nullptr);
     box->clearSelection();
+    GivenLines& given = GivenLines::of(box);
+    const QStringList* kept = given.lines && given.lines->size() == box->count() ? &*given.lines : nullptr;
+    auto textAt = [box, kept](int row) { return kept ? kept->at(row) : box->item(row)->text(); };
     const int before = box->count();
     const int after = int(lines.size());
     int head = 0;
-    while (head < before && head < after && box->item(head)->text() == lines[head])
+    while (head < before && head < after && textAt(head) == lines[head])
         ++head;
     int tail = 0;
     while (tail < before - head && tail < after - head &&
-           box->item(before - 1 - tail)->text() == lines[after - 1 - tail])
+           textAt(before - 1 - tail) == lines[after - 1 - tail])
         ++tail;
+    given.applying = true;
     if (before - head - tail > 0) box->model()->removeRows(head, before - head - tail);
     if (after - head - tail > 0) box->insertItems(head, lines.mid(head, after - head - tail));
+    given.applying = false;
+    given.lines = lines;
 }
 
 QStringList registerLines(const platform::RecordSet& rs) {
@@ -418,7 +460,29 @@ bool listLineLess(const QString& a, const QString& b) {
     return QString::compare(a, b) < 0;
 }
 
+namespace {
+
+// Whether b's line may follow a's, told from where they first differ when that is a
+// digit of each within leading digits (the codes that lead a register's lines): digits
+// fold to themselves, so the whole order agrees there. Nothing when that does not tell.
+std::optional<bool> inOrderByLeadingDigits(const QString& a, const QString& b) {
+    const qsizetype n = std::min({a.size(), b.size(), qsizetype(8)});
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x < u'0' || x > u'9' || y < u'0' || y > u'9') return std::nullopt;
+        if (x != y) return x < y;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void sortListLines(QStringList& lines) {
+    // A register comes in code order nearly always: seen from its leading codes alone.
+    bool ordered = true;
+    for (qsizetype i = 1; i < lines.size() && ordered; ++i)
+        ordered = inOrderByLeadingDigits(lines[i - 1], lines[i]) == true;
+    if (ordered) return;
     // Each line's first eight accentless folded letters, packed so that comparing the
     // numbers compares the letters; nearly every pair of lines differs there (the codes
     // lead them), and only the others need their whole keys.

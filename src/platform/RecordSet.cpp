@@ -93,7 +93,10 @@ QSqlError runBound(sqlite3* h, const QString& sql, const QVariantList& values) {
     return rc == SQLITE_DONE ? QSqlError() : sqliteError(h);
 }
 
-// A new chunk's room; a row larger than this gets a chunk of its own size.
+// A new chunk's room: the first small, so that a small table's rows come from memory
+// the program has used before, each next one twice the last up to the largest; a row
+// larger than that gets a chunk of its own size.
+constexpr qsizetype kFirstChunkBytes = qsizetype(1) << 16;
 constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
 
 // A cell is packed as a varint of (byte length << 3 | kind), then its bytes.
@@ -227,8 +230,10 @@ QByteArray packRow(const QVector<QVariant>& cells) {
 
 char* RecordSet::Rows::appendRaw(qsizetype size) {
     if (chunks.isEmpty() || chunks.last().capacity() - chunks.last().size() < size) {
+        const qsizetype room =
+            chunks.isEmpty() ? kFirstChunkBytes : std::min(kChunkBytes, 2 * chunks.last().capacity());
         QByteArray chunk;
-        chunk.reserve(std::max(kChunkBytes, size));
+        chunk.reserve(std::max(room, size));
         chunks.append(std::move(chunk));
     }
     QByteArray& chunk = chunks.last();
