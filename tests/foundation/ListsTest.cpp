@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStringListModel>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -542,6 +543,42 @@ TEST(ReplaceLines, LeavesTheListAsClearingAndAddingWould) {
         EXPECT_EQ(replaced.verticalScrollBar()->value(), cleared.verticalScrollBar()->value());
         EXPECT_EQ(replaced.horizontalScrollBar()->value(), cleared.horizontalScrollBar()->value());
         EXPECT_EQ(pickedRows[1], pickedRows[0]) << "no line becomes current by itself";
+    }
+}
+
+// Lines given one after another are compared with those given before; a list changed
+// by other code meanwhile is read back instead, whatever that code did to it.
+TEST(ReplaceLines, ListChangedByOtherCodeMeanwhileEndsAsGiven) {
+    QStringList lines;
+    for (int i = 0; i < 12; ++i)
+        lines << QStringLiteral("%1 - Nome %2").arg(i, 5, 10, QChar(u'0')).arg(i);
+    QStringList fewer = lines;
+    fewer.removeAt(4);
+    const struct {
+        const char* what;
+        std::function<void(QListWidget&)> meanwhile;
+    } cases[] = {
+        {"nothing", {}},
+        {"a line's text set", [](QListWidget& l) { l.item(3)->setText(QStringLiteral("outra")); }},
+        {"a line added", [](QListWidget& l) { l.addItem(QStringLiteral("00003 - Nome 3")); }},
+        {"a line taken", [](QListWidget& l) { delete l.takeItem(7); }},
+        {"a line taken and another added",
+         [](QListWidget& l) {
+             delete l.takeItem(0);
+             l.addItem(QStringLiteral("zzz"));
+         }},
+        {"cleared", [](QListWidget& l) { l.clear(); }},
+        {"sorted the other way", [](QListWidget& l) { l.sortItems(Qt::DescendingOrder); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QListWidget list;
+        replaceLines(&list, lines);
+        if (c.meanwhile) c.meanwhile(list);
+        replaceLines(&list, fewer);
+        EXPECT_EQ(linesOf(&list), fewer);
+        replaceLines(&list, lines);
+        EXPECT_EQ(linesOf(&list), lines);
     }
 }
 
