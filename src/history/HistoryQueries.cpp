@@ -243,22 +243,80 @@ void holdRowsOf(const QString& key) {
 constexpr char kListedKeysType[] = "kx41-listed-keys";
 
 // The listed keys a cancelling scan looks for, each marked once a row of it is met.
-using KeysMet = QHash<QByteArrayView, bool>;
+// Keys of ten digits, as the application writes every Index, are kept as numbers in
+// order: the log's rows come mostly in Index order, so each is found a step or two on
+// from the last one; any other key is looked up by its text.
+class KeysMet {
+public:
+    void reserve(qsizetype keys) { m_numbers.reserve(size_t(keys)); }
+    void insert(QByteArrayView key) {
+        if (const auto n = number(key))
+            m_numbers.push_back(*n);
+        else
+            m_others.insert(key, false);
+    }
+    // Once every key is in.
+    void seal() {
+        std::sort(m_numbers.begin(), m_numbers.end());
+        m_numbers.erase(std::unique(m_numbers.begin(), m_numbers.end()), m_numbers.end());
+        m_met.assign(m_numbers.size(), false);
+    }
+    // Whether a row of that Index is the first met of a listed key; it is marked met.
+    bool meet(QByteArrayView key) {
+        if (const auto n = number(key)) {
+            if (m_next > 0 && m_numbers[m_next - 1] >= *n)
+                m_next = size_t(std::lower_bound(m_numbers.begin(), m_numbers.end(), *n) - m_numbers.begin());
+            // A few steps on, else a search of the rest: rows far out of order cost
+            // a search each, never a walk.
+            for (int step = 0; step < 8 && m_next < m_numbers.size() && m_numbers[m_next] < *n; ++step)
+                ++m_next;
+            if (m_next < m_numbers.size() && m_numbers[m_next] < *n)
+                m_next = size_t(std::lower_bound(m_numbers.begin() + qsizetype(m_next), m_numbers.end(), *n) -
+                                m_numbers.begin());
+            if (m_next == m_numbers.size() || m_numbers[m_next] != *n || m_met[m_next]) return false;
+            m_met[m_next++] = true;
+            return true;
+        }
+        const auto it = m_others.find(key);
+        if (it == m_others.end() || *it) return false;
+        *it = true;
+        return true;
+    }
+    bool met(QByteArrayView key) const {
+        if (const auto n = number(key)) {
+            const auto at = std::lower_bound(m_numbers.begin(), m_numbers.end(), *n);
+            return at != m_numbers.end() && *at == *n && m_met[size_t(at - m_numbers.begin())];
+        }
+        return m_others.value(key, false);
+    }
+
+private:
+    static std::optional<quint64> number(QByteArrayView key) {
+        if (key.size() != 10) return std::nullopt;
+        quint64 n = 0;
+        for (const char c : key) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + quint64(c - '0');
+        }
+        return n;
+    }
+
+    std::vector<quint64> m_numbers;
+    std::vector<bool> m_met;
+    size_t m_next = 0;
+    QHash<QByteArrayView, bool> m_others;
+};
 
 // kxlistada(keys, Index): 1 for the first row met of each listed key, so that of rows
 // sharing a key only the first in the log's order is marked, as a lookup would find.
 void listedFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* met = static_cast<KeysMet*>(sqlite3_value_pointer(argv[0], kListedKeysType));
+    bool first = false;
     if (met && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-        const auto it = met->find(QByteArrayView(text, sqlite3_value_bytes(argv[1])));
-        if (it != met->end() && !*it) {
-            *it = true;
-            sqlite3_result_int(ctx, 1);
-            return;
-        }
+        first = met->meet(QByteArrayView(text, sqlite3_value_bytes(argv[1])));
     }
-    sqlite3_result_int(ctx, 0);
+    sqlite3_result_int(ctx, first ? 1 : 0);
 }
 
 struct Statement {
@@ -346,8 +404,9 @@ bool cancelListedChecks(const ListedKeys& keys) {
         if (keys.at(i).isEmpty())
             ++emptyKeys;
         else
-            met.insert(keys.at(i), false);
+            met.insert(keys.at(i));
     }
+    met.seal();
     // The log's record set may hold the whole log: let go of it before the scan rather
     // than hold both.
     RsLog.close();
@@ -362,7 +421,7 @@ bool cancelListedChecks(const ListedKeys& keys) {
     // Every key met once: none is missing, and a million lookups are spared.
     if (emptyKeys > 0 || changed != keys.size()) {
         for (qsizetype i = 0; i < keys.size(); ++i)
-            if (!met.value(keys.at(i), false)) tellNotLogged();
+            if (!met.met(keys.at(i))) tellNotLogged();
     }
     holdRowsOf(lastKey);
     return changed > 0;

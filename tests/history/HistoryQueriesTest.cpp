@@ -417,6 +417,42 @@ TEST_F(HistoryQueriesTest, OfRowsSharingAKeyOnlyTheFirstIsCancelled) {
     }
 }
 
+// The log's rows in any Index order, and keys of any shape beside the ten-digit ones:
+// one statement marks what a lookup per key marks.
+TEST_F(HistoryQueriesTest, RowsOutOfOrderAndKeysOfAnyShapeAreCancelledAsKeyByKey) {
+    const QStringList indexes = {"0000000050", "0000000003", "A1",         "000000001",  "0000000049",
+                                 "0000000004", "0000000010", "0000000002", "1000000000", "0000000001"};
+    const QStringList keys = {"0000000049", "A1",         "0000000001", "0000000999", "000000001",
+                              "0000000003", "0000000010", "a1",         "1000000000", "0000000050"};
+    QStringList marks[2];
+    for (const bool wholeList : {false, true}) {
+        sql("DELETE FROM Log");
+        for (const QString& index : indexes) {
+            const QByteArray text = index.toLatin1();
+            addLog({text.constData(), "001", "5,00"});
+        }
+        sql("UPDATE Log SET StCancel = ' '");
+        ASSERT_TRUE(AbreBanco(0, 0, 0, 1, 0).isNull());
+        m_boxes.clear();
+        if (wholeList) {
+            history::ListedKeys listed;
+            for (const QString& key : keys)
+                listed.append(key.toUtf8());
+            EXPECT_TRUE(history::cancelListedChecks(listed));
+        } else {
+            EXPECT_TRUE(history::cancelLoggedChecks(keys));
+        }
+        for (const QVariantMap& row : logRows())
+            marks[wholeList] << row.value(QStringLiteral("Index")).toString() + u'=' +
+                                    row.value(QStringLiteral("StCancel")).toString();
+        EXPECT_EQ(m_boxes.texts(), QStringList(2, QStringLiteral("Cheque nao registrado!")));
+    }
+    EXPECT_EQ(marks[1], marks[0]);
+    EXPECT_EQ(marks[0],
+              (QStringList{"0000000050=C", "0000000003=C", "A1=C", "000000001=C", "0000000049=C",
+                           "0000000004= ", "0000000010=C", "0000000002= ", "1000000000=C", "0000000001=C"}));
+}
+
 TEST_F(HistoryQueriesTest, DeletingTakesOnlyTheRowOfThatIndex) {
     EXPECT_FALSE(history::deleteLoggedCheck(""));
     EXPECT_FALSE(history::deleteLoggedCheck("0000009999"));
