@@ -5,6 +5,19 @@ void HistoryLines::reserve(int lines) {
     m_flags.reserve(lines);
 }
 
+void HistoryLines::clearFor(int lines) {
+    const qsizetype needed = qsizetype(lines) * kWidth;
+    if (m_bytes.capacity() > 2 * needed + qsizetype(1024) * kWidth) {
+        m_bytes = QByteArray();
+        m_flags = QVector<quint8>();
+    } else {
+        m_bytes.resize(0);
+        m_flags.resize(0);
+    }
+    m_whole.clear();
+    reserve(lines);
+}
+
 void HistoryLines::append(const QString& line) {
     bool latin1 = line.size() == kWidth;
     bool ascii = true;

@@ -14,6 +14,10 @@ public:
     static constexpr int kWidth = 138;
 
     void reserve(int lines);
+    // Empties it for that many lines, keeping the room it had when that room fits them
+    // (no new memory to fault in when a list is read again); more than twice the room
+    // needed is given back.
+    void clearFor(int lines);
     void append(const QString& line);
     // A line of kWidth Latin-1 bytes, every one below 0x80.
     void appendAscii(const char* bytes);

@@ -253,19 +253,22 @@ void fillHistory(const platform::RecordSet& rs, const ListTarget& target) {
     TotalCheques = 0;
     const bool packed = bool(target.setHistoryLines);
     // The list is cleared first, so that its old lines are gone before the new ones are
-    // built: a long log would otherwise be held twice over.
-    if (packed)
+    // built: a long log would otherwise be held twice over. The packed lines' room is
+    // filled again.
+    HistoryLines history;
+    if (packed && target.takeHistoryLines)
+        history = target.takeHistoryLines();
+    else if (packed)
         target.setHistoryLines(HistoryLines());
     else if (target.setLines)
         target.setLines(QStringList());
     const bool wantLines = packed || bool(target.setLines);
-    HistoryLines history;
     QStringList lines;
     if (rs.isOpen()) {
         LogColumns columns(rs);
         const int count = rs.RecordCount();
         if (packed)
-            history.reserve(count);
+            history.clearFor(count);
         else if (wantLines)
             lines.reserve(count);
         char ascii[kLineWidth];

@@ -27,6 +27,9 @@ struct ListTarget {
     std::function<void(const QString&)> setTotal;
     // History only: the same lines held packed, given instead of setLines when set.
     std::function<void(const HistoryLines&)> setHistoryLines;
+    // History only: the lines shown, taken out of the list (left empty) to be filled
+    // again in the same room.
+    std::function<HistoryLines()> takeHistoryLines;
 };
 
 // A register window's list box: cleared and refilled with the lines as handed over.

@@ -1,6 +1,7 @@
 #include "history/HistoryListModel.h"
 
 #include <algorithm>
+#include <utility>
 
 int HistoryListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_order.size());
@@ -71,6 +72,14 @@ void HistoryListModel::setLines(const HistoryLines& lines, QVector<int> order) {
     m_lines = lines;
     m_order = std::move(order);
     endResetModel();
+}
+
+HistoryLines HistoryListModel::takeLines() {
+    beginResetModel();
+    HistoryLines lines = std::exchange(m_lines, HistoryLines());
+    m_order = QVector<int>();
+    endResetModel();
+    return lines;
 }
 
 void HistoryListModel::removeLineRows(const QList<int>& rows) {

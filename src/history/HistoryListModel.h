@@ -30,6 +30,8 @@ public:
     // Shows lines in this order (positions into lines), as a new list: the view keeps
     // no selection and no current line.
     void setLines(const HistoryLines& lines, QVector<int> order);
+    // Takes the lines out, leaving the list empty.
+    HistoryLines takeLines();
     // Takes these rows out in one go, as a new list too.
     void removeLineRows(const QList<int>& rows);
 

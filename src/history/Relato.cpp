@@ -368,6 +368,9 @@ void Relato::Form_Load() {
     target.setHistoryLines = [model = QPointer<HistoryListModel>(m_model)](const HistoryLines& lines) {
         if (model) model->setLines(lines, history::historyOrder(lines));
     };
+    target.takeHistoryLines = [model = QPointer<HistoryListModel>(m_model)] {
+        return model ? model->takeLines() : HistoryLines();
+    };
     target.setTotal = [box = QPointer<QLabel>(m_text1[5])](const QString& total) {
         if (box) box->setText(total);
     };

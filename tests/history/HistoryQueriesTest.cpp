@@ -202,6 +202,36 @@ TEST(HistoryLine, PackedLinesKeepTheListOrderAndEqualLinesTheirPlace) {
     EXPECT_EQ(order, expected);
 }
 
+// Lines filled again into the room of earlier ones, or into new room when far fewer
+// come: only the new lines are there, packed or whole alike.
+TEST(HistoryLine, LinesFilledAgainHoldOnlyTheNewOnes) {
+    auto lines = [](int count, const char* payee) {
+        QStringList text;
+        for (int i = 0; i < count; ++i)
+            text << LinhaHistorico({" ", "7", "001", "1,00", "01/03/24", payee, "1"});
+        text << QStringLiteral("  | curta");
+        return text;
+    };
+    const struct {
+        const char* what;
+        int before, after;
+    } cases[] = {{"as many again", 3000, 3000},
+                 {"a few more", 3000, 3100},
+                 {"far fewer", 3000, 5},
+                 {"from none", 0, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HistoryLines held;
+        for (const QString& line : lines(c.before, "Łukasz"))
+            held.append(line);
+        const QStringList again = lines(c.after, "Édson");
+        held.clearFor(int(again.size()));
+        for (const QString& line : again)
+            held.append(line);
+        EXPECT_EQ(held.toStringList(), again);
+    }
+}
+
 // ---- The queries ----
 
 class HistoryQueriesTest : public HistoryFixture {
