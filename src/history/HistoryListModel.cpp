@@ -82,6 +82,13 @@ HistoryLines HistoryListModel::takeLines() {
     return lines;
 }
 
+void HistoryListModel::clearLines() {
+    beginResetModel();
+    m_lines.clearFor(m_lines.size());
+    m_order = QVector<int>();
+    endResetModel();
+}
+
 void HistoryListModel::removeLineRows(const QList<int>& rows) {
     QVector<bool> gone(m_order.size(), false);
     for (int row : rows)

@@ -32,6 +32,8 @@ public:
     void setLines(const HistoryLines& lines, QVector<int> order);
     // Takes the lines out, leaving the list empty.
     HistoryLines takeLines();
+    // Empties the list, keeping its lines' room for the lines read next.
+    void clearLines();
     // Takes these rows out in one go, as a new list too.
     void removeLineRows(const QList<int>& rows);
 

@@ -335,7 +335,7 @@ void Relato::removeLines(const QList<int>& rows) {
 }
 
 void Relato::removeAllLines() {
-    m_model->setLines(HistoryLines(), {});
+    m_model->clearLines();
 }
 
 int Relato::linhaUltimoEnviado() const {
