@@ -200,6 +200,8 @@ void MostraBancoNaoEncontrado() {
            0);
 }
 
-void MostraBancoBloqueado() {
+bool MostraSeBloqueado(const QSqlError& error) {
+    if (!isLocked(error)) return false;
     showSharingMessage();
+    return true;
 }

@@ -4,6 +4,7 @@
 //
 // Table kinds (Tipo): 0 Favorecido, 1 Cidade, 2 Bancos, 3 Log, 4 Transferencia,
 // 9 Script.
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 
@@ -42,6 +43,6 @@ QString BuscaNomeBanco(const QString& codigo);
 // O Banco de dados "KX41.MDB" nao foi encontrado! (OK, no icon, the application's title).
 void MostraBancoNaoEncontrado();
 
-// The message a locked database gets (another program holds the file), as AbreBanco
-// shows it.
-void MostraBancoBloqueado();
+// When the error is the database's lock held by another program: shows the message
+// AbreBanco shows for it and answers true.
+bool MostraSeBloqueado(const QSqlError& error);

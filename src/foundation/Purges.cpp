@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
-#include "platform/SqliteText.h"
 #include "platform/Text.h"
 
 #include <QCoreApplication>
@@ -13,10 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <cstring>
 #include <optional>
-#include <sqlite3.h>
-#include <vector>
 
 namespace {
 
@@ -67,75 +63,6 @@ QString oldRowsClause() {
         "SELECT v FROM d WHERE kxdata(v) < ?) ORDER BY rowid");
 }
 
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
-bool bindCell(sqlite3_stmt* st, int at, const platform::RecordSet::Cell& cell) {
-    using Cell = platform::RecordSet::Cell;
-    switch (cell.kind) {
-    case Cell::Null:
-        return sqlite3_bind_null(st, at) == SQLITE_OK;
-    case Cell::Text:
-        return sqlite3_bind_text(st, at, cell.bytes.data(), int(cell.bytes.size()), SQLITE_STATIC) ==
-               SQLITE_OK;
-    case Cell::Blob:
-        return sqlite3_bind_blob(st, at, cell.bytes.data(), int(cell.bytes.size()), SQLITE_STATIC) ==
-               SQLITE_OK;
-    case Cell::Integer: {
-        qint64 value;
-        std::memcpy(&value, cell.bytes.data(), sizeof value);
-        return sqlite3_bind_int64(st, at, value) == SQLITE_OK;
-    }
-    case Cell::Float: {
-        double value;
-        std::memcpy(&value, cell.bytes.data(), sizeof value);
-        return sqlite3_bind_double(st, at, value) == SQLITE_OK;
-    }
-    }
-    return false;
-}
-
-// Deletes these rows of RsLog in one transaction, each only while it is still as it
-// was read, as RecordSet::Delete does: a row another program changed meanwhile stays.
-// Row by row, every delete would wait on the disk. Answers SQLite's result code.
-int deleteAll(const QVector<int>& rows) {
-    sqlite3* h = platform::sqliteHandle(BancoDados());
-    if (!h) return SQLITE_ERROR;
-    const QStringList fields = RsLog.fieldNames();
-    QString sql = QStringLiteral("DELETE FROM Log WHERE rowid = ?");
-    for (const QString& f : fields)
-        sql += QStringLiteral(" AND \"") + QString(f).replace(u'"', QStringLiteral("\"\"")) +
-               QStringLiteral("\" IS ?");
-    int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    {
-        Statement st;
-        const QByteArray text = sql.toUtf8();
-        rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st.stmt, nullptr);
-        std::vector<platform::RecordSet::Cell> cells(fields.size());
-        for (qsizetype i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
-            RsLog.cellsAt(rows[i], cells);
-            bool bound = sqlite3_bind_int64(st.stmt, 1, RsLog.rowIdAt(rows[i])) == SQLITE_OK;
-            for (int c = 0; bound && c < int(cells.size()); ++c)
-                bound = bindCell(st.stmt, c + 2, cells[size_t(c)]);
-            rc = !bound ? SQLITE_ERROR : sqlite3_step(st.stmt);
-            if (rc == SQLITE_DONE) rc = sqlite3_reset(st.stmt);
-        }
-    }
-    if (rc == SQLITE_OK) rc = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-    return rc;
-}
-
-void tellNotDeleted(int rc) {
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        MostraBancoBloqueado();
-    else
-        MsgBox(QStringLiteral("Erro ao excluir os cheques antigos do banco de dados!"), platform::vbCritical);
-}
-
 } // namespace
 
 void ExcluiChequesAntigos(QWidget* window) {
@@ -167,7 +94,10 @@ void ExcluiChequesAntigos(QWidget* window) {
                 // The question's box goes and the hourglass shows before the work starts.
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
-            if (const int rc = deleteAll(old); rc != SQLITE_OK) tellNotDeleted(rc);
+            // A row another program changed meanwhile stays.
+            if (!RsLog.DeleteRows(old) && !MostraSeBloqueado(RsLog.lastSqlError()))
+                MsgBox(QStringLiteral("Erro ao excluir os cheques antigos do banco de dados!"),
+                       platform::vbCritical);
         }
     }
     FechaBanco(0, 0, 0, 1);

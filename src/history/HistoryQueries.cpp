@@ -319,16 +319,11 @@ void listedFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, first ? 1 : 0);
 }
 
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
 // Marks the listed rows in one statement; false when the database would not take it.
 bool markListed(sqlite3* h, KeysMet& met, int& changed) {
     // A scan in the log's own order: the first row of a key is the one with the lowest rowid.
     static const char sql[] = "UPDATE Log NOT INDEXED SET StCancel = 'C' WHERE kxlistada(?1, \"Index\")";
-    Statement st;
+    platform::SqliteStatement st;
     if (sqlite3_prepare_v2(h, sql, -1, &st.stmt, nullptr) != SQLITE_OK) {
         // Registered on a connection's first use: the connection is opened again now and then.
         if (sqlite3_create_function_v2(h, "kxlistada", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,

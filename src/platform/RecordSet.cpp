@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <sqlite3.h>
+#include <vector>
 
 namespace platform {
 
@@ -19,10 +20,7 @@ bool isNullValue(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
 
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
+using Statement = SqliteStatement;
 
 // The engine's error in the form the Qt driver gives it, code included.
 QSqlError sqliteError(sqlite3* h) {
@@ -73,6 +71,29 @@ int bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         return sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
     }
+}
+
+// Binds a cell as it is held.
+int bindCell(sqlite3_stmt* st, int index, const Cell& cell) {
+    switch (cell.kind) {
+    case Cell::Null:
+        return sqlite3_bind_null(st, index);
+    case Cell::Integer: {
+        qint64 v = 0;
+        std::memcpy(&v, cell.bytes.data(), sizeof v);
+        return sqlite3_bind_int64(st, index, v);
+    }
+    case Cell::Float: {
+        double v = 0;
+        std::memcpy(&v, cell.bytes.data(), sizeof v);
+        return sqlite3_bind_double(st, index, v);
+    }
+    case Cell::Blob:
+        return sqlite3_bind_blob(st, index, cell.bytes.data(), int(cell.bytes.size()), SQLITE_STATIC);
+    case Cell::Text:
+        return sqlite3_bind_text(st, index, cell.bytes.data(), int(cell.bytes.size()), SQLITE_STATIC);
+    }
+    return SQLITE_MISUSE;
 }
 
 // Prepares one statement on the handle with the values bound by bindValue: the Qt
@@ -616,6 +637,60 @@ bool RecordSet::Delete() {
                     QStringLiteral(" was changed or deleted meanwhile"));
     m_rowIds.remove(m_pos);
     m_rows.at.remove(m_pos);
+    m_error.clear();
+    return true;
+}
+
+bool RecordSet::DeleteRows(const QVector<int>& rows) {
+    CancelUpdate();
+    if (!m_open) return fail(QStringLiteral("record set not open"));
+    QSqlDatabase db = connection();
+    if (!db.isValid())
+        return fail(QStringLiteral("database of ") + m_table + QStringLiteral(" no longer open"));
+    sqlite3* h = sqliteHandle(db);
+    QVector<bool> gone(m_rowIds.size(), false);
+    int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        Statement st;
+        const QByteArray sql =
+            (QStringLiteral("DELETE FROM ") + quoted(m_table) + QStringLiteral(" WHERE ") + rowMatchClause())
+                .toUtf8();
+        rc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st.stmt, nullptr);
+        std::vector<Cell> cells(size_t(m_fields.size()));
+        for (const int row : rows) {
+            if (rc != SQLITE_OK) break;
+            if (row < 0 || row >= m_rowIds.size()) continue;
+            cellsAt(row, cells);
+            rc = sqlite3_bind_int64(st.stmt, 1, m_rowIds[row]);
+            for (size_t c = 0; rc == SQLITE_OK && c < cells.size(); ++c)
+                rc = bindCell(st.stmt, int(c) + 2, cells[c]);
+            if (rc == SQLITE_OK) rc = sqlite3_step(st.stmt);
+            if (rc == SQLITE_DONE) {
+                gone[row] = sqlite3_changes(h) == 1;
+                rc = sqlite3_reset(st.stmt);
+            }
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const QSqlError error = sqliteError(h);
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(QStringLiteral("cannot delete from ") + m_table, error);
+    }
+    QVector<qint64> rowIds;
+    QVector<quint64> at;
+    int pos = m_pos;
+    for (int row = 0; row < gone.size(); ++row) {
+        if (gone[row]) {
+            if (row < m_pos) --pos;
+            continue;
+        }
+        rowIds.append(m_rowIds[row]);
+        at.append(m_rows.at[row]);
+    }
+    m_rowIds = std::move(rowIds);
+    m_rows.at = std::move(at);
+    m_pos = pos;
     m_error.clear();
     return true;
 }

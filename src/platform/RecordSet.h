@@ -58,6 +58,10 @@ public:
     // Deletes the current row from the table and from the record set; the row after
     // it becomes current.
     bool Delete();
+    // Deletes these rows (positions) from the table and the record set in one
+    // transaction: many rows cost one wait on the disk, not one each. A row no longer as
+    // read stays in both; a database that refuses leaves every row and fails.
+    bool DeleteRows(const QVector<int>& rows);
     // Update of an edited row and Delete fail, changing nothing, when the row is no
     // longer in the table as this record set read it (deleted, changed, or its row id
     // given to a new row by another record set meanwhile).

@@ -303,6 +303,10 @@ sqlite3* sqliteHandle(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(stmt);
+}
+
 bool registerTextFolding(const QSqlDatabase& db) {
     sqlite3* h = sqliteHandle(db);
     if (!h) return false;

@@ -5,11 +5,21 @@
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
 // The SQLite handle under an open QSQLITE connection, or nullptr.
 sqlite3* sqliteHandle(const QSqlDatabase& db);
+
+// A prepared statement, finalised when it goes.
+struct SqliteStatement {
+    sqlite3_stmt* stmt = nullptr;
+    SqliteStatement() = default;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    ~SqliteStatement();
+};
 
 // A text as SQLite holds it, UTF-8, read with any leading U+FEFF kept: QString::fromUtf8
 // takes one for a byte-order mark and drops it.

@@ -237,6 +237,20 @@ TEST_F(RecordSetTest, RowGoneOrReplacedMeanwhileIsLeftAlone) {
     EXPECT_EQ(tableRows(), QStringList({"00002=Bruno", "00003=<null>", "00008=Nova"}));
 }
 
+// Many rows deleted at once: those still as read leave the table and the record set,
+// a Null cell matching a Null; a row changed meanwhile stays in both, and the current
+// row stays the one it was.
+TEST_F(RecordSetTest, RowsDeletedTogetherSpareOneChangedMeanwhile) {
+    RecordSet rs;
+    ASSERT_TRUE(rs.open(db(), QStringLiteral("Favorecido"), QStringLiteral("ORDER BY rowid")));
+    rs.MoveLast(); // 00004
+    sql("UPDATE Favorecido SET Nome = 'Bia' WHERE Codigo = '00002'");
+    ASSERT_TRUE(rs.DeleteRows({0, 1, 2})) << rs.lastError().toStdString();
+    EXPECT_EQ(tableRows(), QStringList({"00002=Bia", "00004=Dora"}));
+    EXPECT_EQ(column(rs, QStringLiteral("Codigo")), QStringList({"00002", "00004"}));
+    EXPECT_EQ(rs.field(QStringLiteral("Codigo")), QStringLiteral("00004"));
+}
+
 TEST_F(RecordSetTest, KeepsWorkingAcrossAReopenOfItsConnectionButNotOnAnotherFile) {
     RecordSet rs;
     ASSERT_TRUE(rs.open(db(), QStringLiteral("Favorecido"), QStringLiteral("ORDER BY rowid")));
