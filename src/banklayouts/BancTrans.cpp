@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -26,6 +27,21 @@ const QString kAlteracao = QStringLiteral("Alteração de Bancos");
 
 QString listFile() {
     return platform::findFileNoCase(DirAplicacao, QStringLiteral("ChequeTransf.txt"));
+}
+
+// The list file's lines without their leading blanks, empty ones left out; nothing when
+// the file is there but cannot be read. A missing file lists nothing.
+std::optional<QStringList> readListFile() {
+    QFile file(listFile());
+    if (!file.exists()) return QStringList();
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QStringList lines;
+    for (QByteArray raw : file.readAll().split('\n')) {
+        if (raw.endsWith('\r')) raw.chop(1);
+        const QString line = platform::ltrimBlanks(platform::fromCp1252(raw));
+        if (!line.isEmpty()) lines << line;
+    }
+    return lines;
 }
 
 } // namespace
@@ -116,16 +132,18 @@ int BancTrans::ExisteBancoTransfIni(const QString& codigo) const {
 
 void BancTrans::GeraListaCheqTransf() {
     List1->clear();
-    QFile file(listFile());
-    if (!file.open(QIODevice::ReadOnly)) return;
-    QStringList lines;
-    for (QByteArray raw : file.readAll().split('\n')) {
-        if (raw.endsWith('\r')) raw.chop(1);
-        const QString line = platform::ltrimBlanks(platform::fromCp1252(raw));
-        if (!line.isEmpty()) lines << line;
-    }
+    QStringList lines = readListFile().value_or(QStringList());
     std::stable_sort(lines.begin(), lines.end(), listLineLess);
     List1->addItems(lines);
+}
+
+bool BancTrans::ListaTemBanco(const QString& codigo) const {
+    const std::optional<QStringList> lines = readListFile();
+    // A file that cannot be read is taken as listing it: nothing is appended blindly.
+    if (!lines) return true;
+    // A line is chosen by its first three characters, so those name its bank.
+    return std::any_of(lines->begin(), lines->end(),
+                       [&codigo](const QString& line) { return line.left(3) == codigo; });
 }
 
 void BancTrans::CarregaBancoTransfIni(const QString& codigo) {
@@ -198,7 +216,10 @@ void BancTrans::Command3D1_Click(int index) {
             return;
         }
         HabilitaBotoes(true, false, false, true);
-        if (ExisteBancoTransfIni(codigo()) == 1) {
+        // A bank the settings hold but the list lacks (its line refused, or the program
+        // stopped between the two) could never be chosen to be mended: adding it again
+        // stores what is typed and lists it.
+        if (ExisteBancoTransfIni(codigo()) == 1 && ListaTemBanco(codigo())) {
             MsgBox(QStringLiteral("Banco já cadastrado."), platform::vbExclamation, kInclusao);
             return;
         }

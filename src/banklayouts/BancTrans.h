@@ -18,6 +18,9 @@ public:
     int ExisteBancoTransfIni(const QString& codigo) const;
     // Refills the list from the list file; a file missing or unreadable leaves it empty.
     void GeraListaCheqTransf();
+    // Whether a line of the list file is the code's; a file that cannot be read counts
+    // as listing it.
+    bool ListaTemBanco(const QString& codigo) const;
     // Shows the bank's stored layout; a value that is no layout shows only the code.
     void CarregaBancoTransfIni(const QString& codigo);
 

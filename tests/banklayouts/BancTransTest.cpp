@@ -2,11 +2,47 @@
 #include "banklayouts/BankFixture.h"
 
 #include <QDir>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kValue =
     QStringLiteral("002,005,007,012,012,015,015,091,023,008,060,093,060,093    ; BANCO EXEMPLO");
+
+// The immutable flag on a file while this lives: even root cannot append to it.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const QString& path) : m_path(QFile::encodeName(path)) { m_set = flag(true); }
+    ~ImmutableFile() {
+        if (m_set) flag(false);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    bool isSet() const { return m_set; }
+    void lift() {
+        if (m_set) m_set = !flag(false);
+    }
+
+private:
+    bool flag(bool on) const {
+        const int fd = ::open(m_path.constData(), O_RDONLY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QByteArray m_path;
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -206,4 +242,61 @@ TEST_F(BancTransTest, AjusteGraficoPreparesTheTransferPositions) {
     fill(w, "", "", QStringList(14, QString()));
     press(w->Command3D2);
     EXPECT_FALSE(platform::Forms::find<AjustaChequeTransferencia>());
+}
+
+// A bank the settings hold but the list file lacks could not be chosen to be changed:
+// "Incluir" mends it, storing what is typed and listing it once.
+TEST_F(BancTransTest, IncluirMendsABankStoredInTheSettingsOnly) {
+    const QString kOld = QStringLiteral("002,005,007,012,012,015,015,091,023,008,060,093,060,093    ; VELHO");
+    const QString kMended =
+        QStringLiteral("003,005,007,012,012,015,015,091,023,008,060,093,060,093    ; BRADESCO");
+    const struct {
+        const char* name;
+        const char* listBefore; // the list file before "Incluir" mends; nullptr: absent
+        bool refusedAppend;     // stored half by a refused line, else the settings written by hand
+    } cases[] = {
+        {"the line refused", "001 - BANCO EXEMPLO\r\n", true},
+        {"stopped between the two, no list file", nullptr, false},
+        {"stopped between the two, other banks listed", "001 - BANCO EXEMPLO\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeAllWindows();
+        m_boxes.clear();
+        QFile::remove(path("KX41.ini"));
+        QFile::remove(path("ChequeTransf.txt"));
+        if (c.listBefore) writeFile("ChequeTransf.txt", c.listBefore);
+
+        if (c.refusedAppend) {
+            ImmutableFile locked(path("ChequeTransf.txt"));
+            ASSERT_TRUE(locked.isSet());
+            addExample("237", "VELHO");
+            EXPECT_EQ(m_boxes.texts(),
+                      QStringList{"Problemas na inclusão do banco no arquivo ChequeTransf.txt"});
+            locked.lift();
+            m_boxes.clear();
+        } else {
+            ASSERT_EQ(LeGravaIni("ChequeTransf", "237", kOld), "1");
+        }
+        ASSERT_EQ(ini("ChequeTransf", "237"), kOld);
+        ASSERT_EQ(listFile(), QByteArray(c.listBefore));
+
+        QStringList moved = kDefaultTransfer;
+        moved[0] = "003";
+        BancTrans* w = addExample("237", "BRADESCO", moved);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(m_boxes.shown().isEmpty()) << m_boxes.texts().join(", ").toStdString();
+        EXPECT_EQ(ini("ChequeTransf", "237"), kMended);
+        EXPECT_EQ(listFile(), QByteArray(c.listBefore) + "237 - BRADESCO\r\n");
+        ASSERT_TRUE(linesOf(w->List1).contains("237 - BRADESCO"));
+
+        // Listed now, so it is shown and changed as any other; adding it again is refused.
+        clickLine(w->List1, int(linesOf(w->List1).indexOf("237 - BRADESCO")));
+        EXPECT_EQ(texts(w->Text1), QStringList({"237", "BRADESCO"}) + moved);
+        press(w->Command3D1[0]);
+        addExample("237", "OUTRO");
+        EXPECT_EQ(m_boxes.texts(), QStringList{"Banco já cadastrado."});
+        EXPECT_EQ(ini("ChequeTransf", "237"), kMended);
+        EXPECT_EQ(listFile(), QByteArray(c.listBefore) + "237 - BRADESCO\r\n");
+    }
 }
