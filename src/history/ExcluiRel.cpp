@@ -119,8 +119,11 @@ void ExcluiRel::cancelOnPrinter(const char* qual) {
         MsgBox(QStringLiteral("Erro de comunicação com a impressora."), platform::vbCritical);
         return;
     }
-    kx.CancelaRel(QByteArray(qual));
+    const qint16 answer = kx.CancelaRel(QByteArray(qual));
     kx.FechaPorta();
+    // Otherwise the operator would take the printer's report for emptied while it keeps
+    // its entries.
+    if (answer != 1) MsgBox(QStringLiteral("Erro de comunicação com a impressora."), platform::vbCritical);
 }
 
 // The list is read as it stands now: the operator may have gone on selecting lines in

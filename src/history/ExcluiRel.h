@@ -39,7 +39,8 @@ private:
     void CheckBox01_Click(int index, bool ticked);
     void RadioBox01_Click(int index, bool chosen);
     void Confirmar();
-    // One printer cycle that drops the last ("u") or every ("*") report entry.
+    // One printer cycle that drops the last ("u") or every ("*") report entry; a port
+    // that does not open or an entry not dropped is told.
     void cancelOnPrinter(const char* qual);
 
     std::array<QCheckBox*, 2> m_checkBox{};

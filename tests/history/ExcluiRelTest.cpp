@@ -299,19 +299,50 @@ TEST_F(ExcluiRelTest, BothBoxesUntickedDoNothing) {
     EXPECT_EQ(m_relato->ListCount(), 6);
 }
 
-TEST_F(ExcluiRelTest, APortThatDoesNotOpenIsToldAndTheDatabasePartStillRuns) {
+// A printer that did not drop its entries is told as a port that does not open is: the
+// operator would otherwise take its report for emptied. The port opened is still closed,
+// and the database part still runs.
+struct PrinterFault {
+    const char* name;
+    int option; // 0 "Último enviado", 1 "Todos"
+    qint16 portAnswer;
+    qint16 cancelAnswer; // unused when the port does not open
+};
+
+class ExcluiRelPrinterFaultTest : public ExcluiRelTest, public ::testing::WithParamInterface<PrinterFault> {};
+
+TEST_P(ExcluiRelPrinterFaultTest, IsToldAndTheDatabasePartStillRuns) {
+    const PrinterFault& fault = GetParam();
+    const QByteArray qual = fault.option == 0 ? "u" : "*";
     {
         InSequence order;
-        EXPECT_CALL(m_printer, IniciaPorta(QByteArray("COM1"))).WillOnce(Return(0));
+        EXPECT_CALL(m_printer, IniciaPorta(QByteArray("COM1"))).WillOnce(Return(fault.portAnswer));
+        if (fault.portAnswer == 1) {
+            EXPECT_CALL(m_printer, CancelaRel(qual)).WillOnce(Return(fault.cancelAnswer));
+            EXPECT_CALL(m_printer, FechaPorta()).WillOnce(Return(1));
+        }
     }
     ExcluiRel* dialog = openDialog();
-    dialog->CheckBox01(0)->click(); // Último enviado
+    ASSERT_TRUE(dialog);
+    dialog->CheckBox01(0)->click(); // leaves "Último enviado" chosen
+    dialog->RadioBox01(fault.option)->click();
     confirm(dialog);
-    ASSERT_EQ(m_boxes.shown().size(), 1);
+    ASSERT_EQ(m_boxes.shown().size(), 1) << m_boxes.texts().join(", ").toStdString();
     EXPECT_EQ(m_boxes.shown()[0].text, "Erro de comunicação com a impressora.");
     EXPECT_EQ(m_boxes.shown()[0].style, platform::vbCritical);
-    EXPECT_EQ(cancelled(), QStringList{"6"});
+    const QStringList expected =
+        fault.option == 0 ? QStringList{"6"} : QStringList{"1", "2", "3", "4", "5", "6"};
+    EXPECT_EQ(cancelled(), expected);
+    EXPECT_FALSE(isLoaded<ExcluiRel>());
 }
+
+INSTANTIATE_TEST_SUITE_P(, ExcluiRelPrinterFaultTest,
+                         ::testing::Values(PrinterFault{"PortDoesNotOpen", 0, 0, 0},
+                                           PrinterFault{"LastEntryNotDropped", 0, 1, 0},
+                                           PrinterFault{"EntriesNotDropped", 1, 1, 0}),
+                         [](const ::testing::TestParamInfo<PrinterFault>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ExcluiRelTest, ALineWhoseCheckIsGoneIsToldAndTheOthersGoOn) {
     sql("DELETE FROM Log WHERE \"Index\" = '0000000003'");
