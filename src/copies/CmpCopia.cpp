@@ -224,11 +224,14 @@ void CmpCopia::Form_Load() {
 
 void CmpCopia::Form_Unload(bool& cancel) {
     Q_UNUSED(cancel);
-    LeGravaIni(kOpcoes, QStringLiteral("EnvioCopia"), QString::number(selectedDestination()));
-    if (m_impMaiuscula != m_iniImpMai)
-        LeGravaIni(kOpcoes, QStringLiteral("UsarImpMai"), QString::number(m_impMaiuscula));
-    if (m_impInvertida != m_iniImpInv)
-        LeGravaIni(kOpcoes, QStringLiteral("UsarImpInv"), QString::number(m_impInvertida));
+    const auto store = [](const QString& key, int value) {
+        return LeGravaIni(kOpcoes, key, QString::number(value)) == u"1";
+    };
+    bool kept = store(QStringLiteral("EnvioCopia"), selectedDestination());
+    if (m_impMaiuscula != m_iniImpMai) kept = store(QStringLiteral("UsarImpMai"), m_impMaiuscula) && kept;
+    if (m_impInvertida != m_iniImpInv) kept = store(QStringLiteral("UsarImpInv"), m_impInvertida) && kept;
+    // One word for the closing, however many of its choices were lost.
+    if (!kept) AvisaIniNaoGravado();
     m_carregado = 0;
     releaseMainWindow();
 }
@@ -286,7 +289,14 @@ void CmpCopia::Combo1_Click() {
         found.RecordCount() > 0) {
         m_layout = copies::CopyLayout::fromRecord(found);
         m_codScript = m_layout->codigo;
-        if (!m_codScript.isEmpty()) LeGravaIni(kOpcoes, QStringLiteral("Script"), m_codScript);
+        // The opening's own choice only takes up what is stored or the first layout:
+        // nothing the operator chose is lost when it is not kept.
+        if (!m_codScript.isEmpty()) {
+            if (m_carregado == 1)
+                GravaIniAvisando(kOpcoes, QStringLiteral("Script"), m_codScript);
+            else
+                LeGravaIni(kOpcoes, QStringLiteral("Script"), m_codScript);
+        }
     }
     setCopyText(QString());
     if (m_carregado == 1) {

@@ -540,8 +540,8 @@ void Main::Timer1_Timer() {
 }
 
 void Main::writeInRel() {
-    LeGravaIni(QStringLiteral("Sistema"), QStringLiteral("InRel"),
-               m_checkBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    GravaIniAvisando(QStringLiteral("Sistema"), QStringLiteral("InRel"),
+                     m_checkBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void Main::Form_Unload(bool& cancel) {

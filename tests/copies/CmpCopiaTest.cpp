@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <optional>
 
 using ::testing::_;
 using ::testing::InSequence;
@@ -373,6 +374,45 @@ TEST_F(CmpCopiaTest, DestinationComesFromEnvioCopiaAndIsStoredOnClosing) {
         click(dialog->BtnCmd(1));
         EXPECT_FALSE(platform::Forms::isLoaded<CmpCopia>());
         EXPECT_EQ(opcao("EnvioCopia"), QString::number(c.selected));
+        closeAllWindows();
+    }
+}
+
+// A settings file that takes nothing: a layout the operator chooses, and a closing that
+// loses every one of its choices, are each told once; the opening's own choice is not.
+TEST_F(CmpCopiaTest, ChoicesTheSettingsDoNotTakeAreToldOncePerClosing) {
+    addLayout("001", "Padrao", kPadrao);
+    addLayout("002", "Espalhado", kSpread);
+    for (const bool fullDisk : {false, true}) {
+        SCOPED_TRACE(fullDisk ? "a full disk" : "read-only");
+        QFile::remove(path("KX41.ini"));
+        ASSERT_TRUE(startMain());
+        OpcImpInv = 1; // the closing stores the inverted box
+        std::optional<FullDisk> full;
+        if (fullDisk)
+            full.emplace();
+        else
+            makeIniReadOnly();
+        const QByteArray before = readFile("KX41.ini");
+
+        CmpCopia* dialog = open();
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(m_boxes.shown().isEmpty()) << m_boxes.texts().join(", ").toStdString();
+        choose(dialog, 1);
+        EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
+
+        m_boxes.clear();
+        click(dialog->OpEnvio(0));
+        click(dialog->CheckImpMai());
+        click(dialog->CheckImpInv());
+        click(dialog->BtnCmd(1));
+        EXPECT_FALSE(platform::Forms::isLoaded<CmpCopia>());
+        ASSERT_EQ(m_boxes.shown().size(), 1) << "three choices lost, one word";
+        EXPECT_EQ(m_boxes.shown()[0].text, kIniNaoGravado);
+        EXPECT_EQ(m_boxes.shown()[0].style, platform::vbExclamation);
+        EXPECT_EQ(m_boxes.shown()[0].title, "Erro");
+        EXPECT_EQ(readFile("KX41.ini"), before);
+        full.reset();
         closeAllWindows();
     }
 }

@@ -314,6 +314,33 @@ TEST_F(MainTest, SairStoresTheLoggingBoxAndEndsEveryWindow) {
     EXPECT_EQ(main->MenuItem("Sair")->text(), "&Sair");
 }
 
+// The logging box is kept on leaving, by the close box or "Sair": a settings file that
+// does not take it is told.
+TEST_F(MainTest, LeavingTellsTheLoggingBoxNotKept) {
+    for (const bool sair : {false, true}) {
+        SCOPED_TRACE(sair ? "Sair" : "close box");
+        writeIni("[Sistema]\r\nInRel=0\r\nport=COM1\r\n");
+        makeIniReadOnly();
+        Main* main = loadMain();
+        ASSERT_TRUE(main);
+        main->CheckBox()->click();
+        m_boxes.clear();
+        if (sair) {
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+            QTest::keyClick(main, Qt::Key_S, Qt::ControlModifier);
+        } else {
+            EXPECT_TRUE(main->close());
+        }
+        QTest::qWait(0);
+        EXPECT_FALSE(isLoaded<Main>());
+        EXPECT_EQ(m_boxes.texts(), QStringList{kIniNaoGravado});
+        EXPECT_EQ(LeGravaIni("Sistema", "InRel", ""), "0");
+        closeAllWindows();
+        QFile::remove(path("KX41.ini"));
+    }
+}
+
 // ---- Window ----------------------------------------------------------------------
 
 TEST_F(MainTest, WindowLayoutAndControls) {
