@@ -309,6 +309,10 @@ struct PrinterFault {
     qint16 cancelAnswer; // unused when the port does not open
 };
 
+void PrintTo(const PrinterFault& fault, std::ostream* os) {
+    *os << fault.name;
+}
+
 class ExcluiRelPrinterFaultTest : public ExcluiRelTest, public ::testing::WithParamInterface<PrinterFault> {};
 
 TEST_P(ExcluiRelPrinterFaultTest, IsToldAndTheDatabasePartStillRuns) {
