@@ -275,7 +275,8 @@ TEST_P(PrinterOnAFullDisk, WhatCannotBeWrittenWholeIsRefused) {
         EXPECT_EQ(printer.MontaValor("20,00", "real", "reais"), 2);
         EXPECT_EQ(readBytes(m_disk.path() + QStringLiteral("/Extenso.ret")), QByteArray("Dez Reais."));
     }
-    EXPECT_EQ(m_disk.files(folder()), (QStringList{"diario.log", "memoria.ini"})) << "nothing left beside";
+    EXPECT_EQ(m_disk.files(folder()), (QStringList{"diario.log", "memoria.ini", "papel.ini"}))
+        << "nothing left beside";
 
     // What the diary took is whole lines.
     const QByteArray diary = readBytes(printer.logPath());
