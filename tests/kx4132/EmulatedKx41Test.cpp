@@ -474,28 +474,41 @@ TEST_F(PrinterTest, LastReportEntryIsTheOneDroppedAfterTheMemoryIsLoaded) {
     }
 }
 
-// The next sheet follows the last one there, found after a restart from the check the
-// report remembers, whatever was printed after it.
-TEST_F(PrinterTest, NextSheetAfterARestartFollowsTheLastOne) {
+// The next sheet follows the highest one in the paper folder, whatever was printed,
+// thrown away or copied in by hand before it, after a restart and while the printer
+// runs; papel.ini, which spares reading the folder, may be lost or spoilt.
+TEST_F(PrinterTest, NextSheetFollowsTheHighestOneThere) {
+    auto texts = [](EmulatedKx41& p, int pages) {
+        for (int i = 0; i < pages; ++i)
+            p.FormataTX("pagina\n", 1, 0, 0, 0, 0);
+    };
+    auto throwAway = [](EmulatedKx41& p, const char* sheet) {
+        ASSERT_TRUE(QFile::remove(p.paperFolder() + u'/' + QString::fromLatin1(sheet))) << sheet;
+    };
+    auto copyInSheet40 = [](EmulatedKx41& p) {
+        ASSERT_TRUE(QFile::copy(p.paperFolder() + QStringLiteral("/000001-cheque.txt"),
+                                p.paperFolder() + QStringLiteral("/000040-cheque.txt")));
+    };
+    auto writeMark = [](EmulatedKx41& p, const QByteArray& bytes) {
+        QFile mark(p.paperMarkPath());
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        mark.write(bytes);
+    };
     const struct {
         const char* name;
         std::function<void(EmulatedKx41&)> afterTheChecks;
         const char* nextSheet;
+        bool restarts = true;
+        const char* told = nullptr; // in the diary's line of the check
     } cases[] = {
         {"nothing after the checks", {}, "000003-cheque.txt"},
         {"the back printed after the last check",
          [](EmulatedKx41& p) { p.FormataTX("verso\n", 3, 0, 0, 0, 0); }, "000004-cheque.txt"},
-        {"five text pages after it",
-         [](EmulatedKx41& p) {
-             for (int i = 0; i < 5; ++i)
-                 p.FormataTX("pagina\n", 1, 0, 0, 0, 0);
-         },
-         "000008-cheque.txt"},
+        {"five text pages after it", [&](EmulatedKx41& p) { texts(p, 5); }, "000008-cheque.txt"},
         {"the last check taken out of the report", [](EmulatedKx41& p) { p.CancelaRel("U"); },
          "000003-cheque.txt"},
         {"the report emptied", [](EmulatedKx41& p) { p.CancelaRel("*"); }, "000003-cheque.txt"},
-        {"the last check's sheet thrown away",
-         [](EmulatedKx41& p) { QFile::remove(p.paperFolder() + QStringLiteral("/000002-cheque.txt")); },
+        {"the last check's sheet thrown away", [&](EmulatedKx41& p) { throwAway(p, "000002-cheque.txt"); },
          "000002-cheque.txt"},
         {"the paper folder emptied",
          [](EmulatedKx41& p) {
@@ -504,18 +517,77 @@ TEST_F(PrinterTest, NextSheetAfterARestartFollowsTheLastOne) {
                  paper.remove(sheet);
          },
          "000001-cheque.txt"},
+        {"sheets 000001 and 000003 left",
+         [&](EmulatedKx41& p) {
+             texts(p, 1);
+             throwAway(p, "000002-cheque.txt");
+         },
+         "000004-cheque.txt"},
+        {"the check in the report followed by text pages, the first of them thrown away",
+         [&](EmulatedKx41& p) {
+             throwAway(p, "000002-cheque.txt");
+             p.CancelaRel("U");
+             texts(p, 2);
+             throwAway(p, "000002-texto.txt");
+         },
+         "000004-cheque.txt"},
+        {"text pages after the last check, the first of them thrown away",
+         [&](EmulatedKx41& p) {
+             texts(p, 2);
+             throwAway(p, "000003-texto.txt");
+         },
+         "000005-cheque.txt"},
+        {"a higher sheet copied in by hand", copyInSheet40, "000041-cheque.txt"},
+        {"a higher sheet copied in while the printer runs", copyInSheet40, "000041-cheque.txt", false},
+        {"a higher sheet copied in, papel.ini gone",
+         [&](EmulatedKx41& p) {
+             copyInSheet40(p);
+             ASSERT_TRUE(QFile::remove(p.paperMarkPath()));
+         },
+         "000041-cheque.txt"},
+        {"a gap above the last check, papel.ini garbage",
+         [&](EmulatedKx41& p) {
+             texts(p, 2);
+             throwAway(p, "000003-texto.txt");
+             writeMark(p, QByteArray("Folha=\xFF\x00\nPasta=1,2\n", 21));
+         },
+         "000005-cheque.txt"},
+        {"papel.ini naming a sheet that is not there",
+         [&](EmulatedKx41& p) { writeMark(p, readBytes(p.paperMarkPath()).replace("Folha=2", "Folha=7")); },
+         "000003-cheque.txt"},
+        {"a gap above the last check, a folder in papel.ini's place",
+         [&](EmulatedKx41& p) {
+             texts(p, 2);
+             throwAway(p, "000003-texto.txt");
+             ASSERT_TRUE(QFile::remove(p.paperMarkPath()));
+             ASSERT_TRUE(QDir().mkdir(p.paperMarkPath()));
+         },
+         "000005-cheque.txt", true, "última folha não pôde ser gravada em papel.ini"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ASSERT_TRUE(QDir(folder()).removeRecursively());
         reopen();
         ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
-        ASSERT_FALSE(printCheck("001", "1,00").isEmpty()) << c.name;
-        ASSERT_FALSE(printCheck("001", "2,00").isEmpty()) << c.name;
+        ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+        ASSERT_FALSE(printCheck("001", "2,00").isEmpty());
         if (c.afterTheChecks) c.afterTheChecks(*m_printer);
-        reopen();
-        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
-        ASSERT_FALSE(printCheck("001", "3,00").isEmpty()) << c.name;
-        EXPECT_EQ(paperFiles().last(), QString::fromLatin1(c.nextSheet)) << c.name;
+        if (c.restarts) {
+            reopen();
+            ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        }
+        const QStringList before = paperFiles();
+        ASSERT_EQ(m_printer->ImprimeCheque("001", "3,00", "Fulano de Tal", "Campinas", "15/03/24", ""), 1);
+        QStringList added = paperFiles();
+        for (const QString& sheet : before)
+            added.removeOne(sheet);
+        EXPECT_EQ(added, QStringList{QString::fromLatin1(c.nextSheet)});
+        if (c.told) {
+            const QString line = logLines().last();
+            EXPECT_TRUE(line.contains(QStringLiteral(" = 1 ; ")) && line.contains(QString::fromUtf8(c.told)))
+                << line.toStdString();
+        }
+        EXPECT_TRUE(m_printer->reportEntries().last().startsWith(QString::fromLatin1(c.nextSheet)));
     }
 }
 
