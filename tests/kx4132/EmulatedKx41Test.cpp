@@ -420,6 +420,50 @@ TEST_F(PrinterTest, MemoryWrittenWholeAfterARestartKeepsTheWholeReport) {
     EXPECT_TRUE(m_printer->reportEntries()[2].startsWith(QStringLiteral("000003-cheque.txt | 001 | 3,00")));
 }
 
+// A printer starts from the report's last line alone only when that line's number says
+// how many came before it; a last line numbered 1 after others (reports put together
+// by hand) has the whole report read, and a memory written whole keeps every check.
+TEST_F(PrinterTest, ReportWhoseLastLineIsNumberedOneAfterOthersIsKeptWhole) {
+    const struct {
+        const char* name;
+        QList<int> numbers; // of the report's three lines, as left in the file
+    } cases[] = {
+        {"the last line numbered 1", {1, 2, 1}},
+        {"every line numbered 1", {1, 1, 1}},
+        {"the first lines numbered higher", {5, 9, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        for (const QByteArray amount : {"1,00", "2,00", "3,00"})
+            ASSERT_FALSE(printCheck("001", amount).isEmpty());
+        const QByteArray memory = readBytes(m_printer->memoryPath());
+        const qsizetype linesAt = memory.indexOf("[Relatorio]\n") + 12;
+        QList<QByteArray> lines = memory.mid(linesAt).split('\n');
+        ASSERT_EQ(lines.size(), 4); // the last one empty, after the last line end
+        QByteArray renumbered = memory.left(linesAt);
+        for (int i = 0; i < 3; ++i)
+            renumbered += QByteArray::number(c.numbers[i]) + lines[i].mid(lines[i].indexOf('=')) + '\n';
+        {
+            QFile file(m_printer->memoryPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(renumbered), renumbered.size());
+        }
+
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_EQ(m_printer->IncluiFavorecido("07", "Maria"), 1);
+        reopen();
+        QStringList amounts;
+        for (const QString& entry : m_printer->reportEntries())
+            amounts << entry.section(QStringLiteral(" | "), 2, 2);
+        EXPECT_EQ(amounts, (QStringList{"1,00", "2,00", "3,00"}));
+        EXPECT_TRUE(readBytes(m_printer->memoryPath()).endsWith(memory.mid(linesAt)));
+    }
+}
+
 // A check the operator did not want in the report is taken from it right after the
 // printer started again, whichever way its memory was loaded.
 TEST_F(PrinterTest, LastReportEntryIsTheOneDroppedAfterTheMemoryIsLoaded) {
