@@ -420,6 +420,52 @@ TEST_F(PrinterTest, MemoryWrittenWholeAfterARestartKeepsTheWholeReport) {
     EXPECT_TRUE(m_printer->reportEntries()[2].startsWith(QStringLiteral("000003-cheque.txt | 001 | 3,00")));
 }
 
+// The date format sent again at each start writes nothing while the memory file is as
+// the printer left it, but is written again into one that changed underneath.
+TEST_F(PrinterTest, DateFormatIsWrittenAgainIntoAMemoryChangedUnderneath) {
+    auto overwrite = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    auto takeOutTheFormat = [&](const QString& path, const QByteArray&) {
+        const QByteArray memory = readBytes(path);
+        ASSERT_TRUE(memory.contains("Formato=2\n"));
+        overwrite(path, QByteArray(memory).replace("Formato=2\n", ""));
+    };
+    const struct {
+        const char* name;
+        bool restartFirst;
+        std::function<void(const QString& path, const QByteArray& older)> change;
+    } cases[] = {
+        {"its line taken out by hand", false, takeOutTheFormat},
+        {"its line taken out by hand after a restart", true, takeOutTheFormat},
+        {"the memory file thrown away", false,
+         [](const QString& path, const QByteArray&) { QFile::remove(path); }},
+        {"an older memory put back after a restart", true, overwrite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+        const QByteArray older = readBytes(m_printer->memoryPath());
+        ASSERT_EQ(m_printer->ComandoTX(dateFormatCommand('2'), 5), 1);
+        ASSERT_FALSE(printCheck("001", "2,00").isEmpty());
+        if (c.restartFirst) {
+            reopen();
+            ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        }
+        c.change(m_printer->memoryPath(), older);
+
+        EXPECT_EQ(m_printer->ComandoTX(dateFormatCommand('2'), 5), 1);
+        EXPECT_TRUE(readBytes(m_printer->memoryPath()).contains("[Data]\nFormato=2\n"));
+        reopen();
+        EXPECT_EQ(m_printer->dateDigits(), 2);
+    }
+}
+
 // A printer starts from the report's last line alone only when that line's number says
 // how many came before it; a last line numbered 1 after others (reports put together
 // by hand) has the whole report read, and a memory written whole keeps every check.
