@@ -920,6 +920,38 @@ TEST_F(PrinterTest, TextPrintsAsThePaperShowsIt) {
     EXPECT_EQ(m_printer->FormataTX("x", 4, 0, 0, 0, 0), 0);
 }
 
+// Blanks with no line end after them move no paper: no sheet, and its number is left
+// for the next document that prints.
+TEST_F(PrinterTest, DocumentOfBlanksOnlyUsesNoPaper) {
+    const Operation cases[] = {
+        {"text printed at once", [](EmulatedKx41& p) { return p.FormataTX("     ", 3, 0, 0, 0, 0); }},
+        {"raw text over a carriage return",
+         [](EmulatedKx41& p) { return p.NorvalisTX("   \r  \x1BI \x1BI"); }},
+        {"a held document released",
+         [](EmulatedKx41& p) {
+             p.TravaDoc(1);
+             p.FormataTX("  ", 2, 0, 0, 0, 0);
+             p.NorvalisTX(QByteArray(90, ' ')); // short of the 96 columns, where a line wraps
+             return p.TravaDoc(0);
+         }},
+        {"a held document the closing port puts out",
+         [](EmulatedKx41& p) {
+             p.TravaDoc(1);
+             p.FormataTX("   ", 3, 0, 0, 0, 0);
+             const qint16 closed = p.FechaPorta();
+             p.IniciaPorta("COM1");
+             return closed;
+         }},
+    };
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    for (const Operation& op : cases) {
+        EXPECT_EQ(op.call(*m_printer), 1) << op.name;
+        EXPECT_TRUE(paperFiles().isEmpty()) << op.name;
+    }
+    EXPECT_EQ(m_printer->FormataTX("fim\n", 3, 0, 0, 0, 0), 1);
+    EXPECT_EQ(paperFiles(), QStringList{QStringLiteral("000001-texto.txt")});
+}
+
 TEST_F(PrinterTest, LinesWrapAtTheWidthOfThePrintMode) {
     ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
     struct Case {
