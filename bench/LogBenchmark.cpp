@@ -125,14 +125,14 @@ bool purgeOldChecks(int rows, SampleClock& clock) {
 }
 
 // The first check a printer prints after it starts, holding documents documents: its
-// memory loaded, its next sheet found, the face put on paper. The sheet and the report
-// line are taken out again after each lap, so that every lap starts alike.
+// memory loaded, its next sheet found, the face put on paper. The report line is taken
+// out again after each lap, so that every lap starts with as many checks; the sheet
+// stays as the printer left it and the next lap prints the next one, for a sheet taken
+// away by hand would have the printer read its paper folder again.
 bool printerFirstPrint(int documents, SampleClock& clock) {
     const QString folder = printerFolder(documents);
     if (folder.isEmpty()) return false;
     const QString printerPath = folder + QStringLiteral("/KX41PRN");
-    const QString sheet =
-        printerPath + QStringLiteral("/papel/%1-cheque.txt").arg(documents + 1, 6, 10, QLatin1Char('0'));
     for (int lap = 0; lap < 5; ++lap) {
         clock.start();
         std::optional<kx4132::EmulatedKx41> printer(std::in_place, printerPath);
@@ -142,10 +142,9 @@ bool printerFirstPrint(int documents, SampleClock& clock) {
         printer->FechaPorta();
         clock.stop();
         printer->IniciaPorta("COM1");
-        printer->CancelaRel("U");
+        const qint16 dropped = printer->CancelaRel("U");
         printer->FechaPorta();
-        printer.reset();
-        if (printed != 1 || !QFile::remove(sheet)) return false;
+        if (printed != 1 || dropped != 1) return false;
     }
     return true;
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 
 namespace kx4132 {
@@ -24,6 +25,7 @@ namespace {
 const QString kMemoryFile = QStringLiteral("memoria.ini");
 const QString kPaperFolder = QStringLiteral("papel");
 const QString kLogFile = QStringLiteral("diario.log");
+const QString kPaperMarkFile = QStringLiteral("papel.ini");
 // The kinds of sheet a paper file holds, the end of its name.
 const QString kCheckSheet = QStringLiteral("cheque");
 const QString kTextSheet = QStringLiteral("texto");
@@ -31,6 +33,15 @@ const QByteArray kReportHeader = QByteArrayLiteral("[Relatorio]\n");
 
 QString sheetName(int number, const QString& kind) {
     return QStringLiteral("%1-%2.txt").arg(number, 6, 10, QLatin1Char('0')).arg(kind);
+}
+
+// A folder's identity and when its list of files last changed; nothing when the path
+// names no folder.
+std::optional<platform::FileStamp> folderStamp(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return platform::FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                               qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 // The number of a report line as the printer writes it, from p to its line end: "N="
@@ -211,6 +222,9 @@ QString EmulatedKx41::paperFolder() const {
 QString EmulatedKx41::logPath() const {
     return m_folder + u'/' + kLogFile;
 }
+QString EmulatedKx41::paperMarkPath() const {
+    return m_folder + u'/' + kPaperMarkFile;
+}
 
 bool EmulatedKx41::ensureFolder() const {
     return QDir().mkpath(paperFolder());
@@ -257,7 +271,10 @@ qint16 EmulatedKx41::logged(const QString& call, qint16 answer, const QString& n
     if (!QDir().mkpath(m_folder)) return answer;
     QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u' ' +
                    call + QStringLiteral(" = ") + QString::number(answer);
-    if (!note.isEmpty()) line += QStringLiteral(" ; ") + note;
+    QStringList notes;
+    if (!note.isEmpty()) notes << note;
+    if (!m_untold.isEmpty()) notes << std::exchange(m_untold, QString());
+    if (!notes.isEmpty()) line += QStringLiteral(" ; ") + notes.join(QStringLiteral("; "));
     // The answer stands whether or not the diary takes its line; a line that does not
     // go in whole is taken out again, so the next one starts a line of its own.
     platform::appendToFile(logPath(), (line + u'\n').toUtf8());
@@ -560,38 +577,69 @@ int EmulatedKx41::lastPaperNumber() const {
     return last;
 }
 
-std::optional<int> EmulatedKx41::lastSheetFromReport() const {
-    if (m_memory.report.isEmpty()) return std::nullopt;
-    const QString paper = m_memory.report.entry(m_memory.report.size() - 1).paper;
-    static const QRegularExpression numbered(QStringLiteral("^([0-9]{6})-"));
-    const auto m = numbered.match(paper);
-    if (!m.hasMatch() || !QFileInfo::exists(paperFolder() + u'/' + paper)) return std::nullopt;
-    // Texts and checks taken out of the report may have followed it: the end of the run
-    // of sheets from there, found in steps that double and then halve.
-    constexpr int kLastNumber = 999999;
-    int taken = m.captured(1).toInt();
-    int step = 1;
-    while (taken + step <= kLastNumber && sheetTaken(taken + step)) {
-        taken += step;
-        step *= 2;
+std::optional<EmulatedKx41::PaperMark> EmulatedKx41::storedPaperMark() const {
+    QFile file(paperMarkPath());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    static const QRegularExpression sheet(QStringLiteral("^Folha=([0-9]{1,6})$"));
+    static const QRegularExpression folder(
+        QStringLiteral("^Pasta=([0-9]{1,20}),([0-9]{1,20}),([0-9]{1,19}),([0-9]{1,19})$"));
+    std::optional<int> last;
+    std::optional<platform::FileStamp> stamp;
+    for (const QByteArray& line : file.read(1024).split('\n')) {
+        const QString text = QString::fromLatin1(line).trimmed();
+        if (const auto m = sheet.match(text); m.hasMatch()) last = m.captured(1).toInt();
+        if (const auto m = folder.match(text); m.hasMatch()) {
+            bool ok[4] = {};
+            platform::FileStamp s;
+            s.device = m.captured(1).toULongLong(&ok[0]);
+            s.inode = m.captured(2).toULongLong(&ok[1]);
+            s.size = m.captured(3).toLongLong(&ok[2]);
+            s.modifiedNs = m.captured(4).toLongLong(&ok[3]);
+            if (ok[0] && ok[1] && ok[2] && ok[3]) stamp = s;
+        }
     }
-    int free = std::min(taken + step, kLastNumber + 1);
-    while (free - taken > 1) {
-        const int middle = taken + (free - taken) / 2;
-        (sheetTaken(middle) ? taken : free) = middle;
+    if (!last || !stamp) return std::nullopt;
+    return PaperMark{*last, *stamp};
+}
+
+bool EmulatedKx41::knowLastSheet() {
+    const std::optional<platform::FileStamp> now = folderStamp(paperFolder());
+    if (!now) return false;
+    if (m_paper && m_paper->folder == *now) return true;
+    // Another printer on the folder leaves its mark too; only a folder changed by hand
+    // (a sheet copied in or thrown away) is read again, once.
+    m_paper = storedPaperMark();
+    if (m_paper && m_paper->folder == *now && (m_paper->last == 0 || sheetTaken(m_paper->last))) return true;
+    m_paper = PaperMark{lastPaperNumber(), *now};
+    return true;
+}
+
+void EmulatedKx41::markLastSheet(int last) {
+    const std::optional<platform::FileStamp> now = folderStamp(paperFolder());
+    if (!now) {
+        m_paper.reset();
+        return;
     }
-    return taken;
+    m_paper = PaperMark{last, *now};
+    const QByteArray text = QStringLiteral("; Última folha do papel, enquanto a pasta estiver como então\n"
+                                           "Folha=%1\nPasta=%2,%3,%4,%5\n")
+                                .arg(last)
+                                .arg(now->device)
+                                .arg(now->inode)
+                                .arg(now->size)
+                                .arg(now->modifiedNs)
+                                .toUtf8();
+    // Not kept, the folder is read again at the next start: slower, never wrong.
+    if (platform::replaceFile(paperMarkPath(), text) != platform::FileWrite::Done)
+        m_untold = QStringLiteral("última folha não pôde ser gravada em ") + kPaperMarkFile;
 }
 
 bool EmulatedKx41::writePaper(const QString& kind, const QStringList& lines, QString* fileName) {
-    if (!QFileInfo::exists(paperFolder())) m_lastPaper.reset();
-    if (!ensureFolder()) return false;
-    // Numbered after the last sheet, found once from what the report remembers, or by
-    // reading the folder when that sheet is gone. The folder is read again only when
-    // a sheet of the next number appeared meanwhile (another printer on the same folder).
-    if (!m_lastPaper) m_lastPaper = lastSheetFromReport();
-    if (!m_lastPaper || sheetTaken(*m_lastPaper + 1)) m_lastPaper = lastPaperNumber();
-    const QString name = sheetName(*m_lastPaper + 1, kind);
+    if (!ensureFolder() || !knowLastSheet()) return false;
+    // A sheet of the next number may have come meanwhile from another printer.
+    if (sheetTaken(m_paper->last + 1)) m_paper->last = lastPaperNumber();
+    const int number = m_paper->last + 1;
+    const QString name = sheetName(number, kind);
     QString text;
     for (const QString& line : lines)
         text += platform::rtrimBlanks(line) + u'\n';
@@ -600,7 +648,7 @@ bool EmulatedKx41::writePaper(const QString& kind, const QStringList& lines, QSt
         m_paperLost = true;
         return false;
     }
-    *m_lastPaper += 1;
+    markLastSheet(number);
     *fileName = name;
     return true;
 }
@@ -836,7 +884,7 @@ qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& va
         return logged(call, 0, QStringLiteral("papel não pôde ser gravado"));
     if (!addReportEntry({name, *code, amount, payee, city, date->toString(QStringLiteral("dd/MM/yyyy"))})) {
         // Not printed: the sheet and its number go back.
-        if (QFile::remove(paperFolder() + u'/' + name)) *m_lastPaper -= 1;
+        if (QFile::remove(paperFolder() + u'/' + name) && m_paper) markLastSheet(m_paper->last - 1);
         m_paperLost = true;
         return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
     }

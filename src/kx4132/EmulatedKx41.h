@@ -1,8 +1,8 @@
 #pragma once
 // A KX41 check printer emulated in a folder: it answers the driver's operations as
 // the printer would, keeps the printer's memory in memoria.ini, puts every printed
-// document into papel/ as a text file of what the paper shows, and notes each call
-// in diario.log.
+// document into papel/ as a text file of what the paper shows, remembers papel/'s last
+// sheet in papel.ini, and notes each call in diario.log.
 #include "platform/FileStamp.h"
 
 #include "kx4132/Kx4132.h"
@@ -53,6 +53,7 @@ public:
     QString folder() const { return m_folder; }
     QString memoryPath() const;
     QString paperFolder() const;
+    QString paperMarkPath() const;
     QString logPath() const;
 
     bool isPortOpen() const { return m_portOpen; }
@@ -129,11 +130,22 @@ private:
     // the file is as this printer left it, else the whole memory written again.
     bool addReportEntry(const ReportEntry& entry);
     bool removeLastReportEntry();
+    // The paper folder's last sheet number, and how the folder stood when it was known:
+    // while the folder stands so, no sheet came or went but the printer's own.
+    struct PaperMark {
+        int last = 0;
+        platform::FileStamp folder;
+    };
     bool sheetTaken(int number) const;
     int lastPaperNumber() const;
-    // The paper's last sheet found from the last check in the report, without reading
-    // the paper folder; nothing when that sheet is gone.
-    std::optional<int> lastSheetFromReport() const;
+    // The mark papel.ini holds, when it reads as one.
+    std::optional<PaperMark> storedPaperMark() const;
+    // The last sheet is known from the folder as it stands now: from the mark held or
+    // the one stored while the folder stands as they say, else by reading the folder.
+    bool knowLastSheet();
+    // Takes last as the last sheet and stores the mark, telling with the next call
+    // when it could not be stored.
+    void markLastSheet(int last);
     // The answer a failing operation is to give, when it is to fail.
     std::optional<qint16> forcedAnswer(const QString& operation) const;
     qint16 logged(const QString& call, qint16 answer, const QString& note = QString());
@@ -154,8 +166,10 @@ private:
     // What the memory file looked like after this printer loaded or wrote it, so that
     // a change by anyone else is noticed before a line is added to it or taken from it.
     std::optional<platform::FileStamp> m_memoryStamp;
-    qint64 m_reportOffset = 0;      // where the report's lines start in the memory file
-    std::optional<int> m_lastPaper; // the paper folder's last sheet number
+    qint64 m_reportOffset = 0; // where the report's lines start in the memory file
+    std::optional<PaperMark> m_paper;
+    // What could not be kept, told in the diary with the call that ends.
+    QString m_untold;
     QStringList m_failing;
     bool m_portOpen = false;
     // A document of the cycle did not reach the paper: the cycle did not end well.

@@ -275,7 +275,8 @@ TEST_P(PrinterOnAFullDisk, WhatCannotBeWrittenWholeIsRefused) {
         EXPECT_EQ(printer.MontaValor("20,00", "real", "reais"), 2);
         EXPECT_EQ(readBytes(m_disk.path() + QStringLiteral("/Extenso.ret")), QByteArray("Dez Reais."));
     }
-    EXPECT_EQ(m_disk.files(folder()), (QStringList{"diario.log", "memoria.ini"})) << "nothing left beside";
+    EXPECT_EQ(m_disk.files(folder()), (QStringList{"diario.log", "memoria.ini", "papel.ini"}))
+        << "nothing left beside";
 
     // What the diary took is whole lines.
     const QByteArray diary = readBytes(printer.logPath());
@@ -419,6 +420,96 @@ TEST_F(PrinterTest, MemoryWrittenWholeAfterARestartKeepsTheWholeReport) {
     EXPECT_TRUE(m_printer->reportEntries()[2].startsWith(QStringLiteral("000003-cheque.txt | 001 | 3,00")));
 }
 
+// The date format sent again at each start writes nothing while the memory file is as
+// the printer left it, but is written again into one that changed underneath.
+TEST_F(PrinterTest, DateFormatIsWrittenAgainIntoAMemoryChangedUnderneath) {
+    auto overwrite = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    auto takeOutTheFormat = [&](const QString& path, const QByteArray&) {
+        const QByteArray memory = readBytes(path);
+        ASSERT_TRUE(memory.contains("Formato=2\n"));
+        overwrite(path, QByteArray(memory).replace("Formato=2\n", ""));
+    };
+    const struct {
+        const char* name;
+        bool restartFirst;
+        std::function<void(const QString& path, const QByteArray& older)> change;
+    } cases[] = {
+        {"its line taken out by hand", false, takeOutTheFormat},
+        {"its line taken out by hand after a restart", true, takeOutTheFormat},
+        {"the memory file thrown away", false,
+         [](const QString& path, const QByteArray&) { QFile::remove(path); }},
+        {"an older memory put back after a restart", true, overwrite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+        const QByteArray older = readBytes(m_printer->memoryPath());
+        ASSERT_EQ(m_printer->ComandoTX(dateFormatCommand('2'), 5), 1);
+        ASSERT_FALSE(printCheck("001", "2,00").isEmpty());
+        if (c.restartFirst) {
+            reopen();
+            ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        }
+        c.change(m_printer->memoryPath(), older);
+
+        EXPECT_EQ(m_printer->ComandoTX(dateFormatCommand('2'), 5), 1);
+        EXPECT_TRUE(readBytes(m_printer->memoryPath()).contains("[Data]\nFormato=2\n"));
+        reopen();
+        EXPECT_EQ(m_printer->dateDigits(), 2);
+    }
+}
+
+// A printer starts from the report's last line alone only when that line's number says
+// how many came before it; a last line numbered 1 after others (reports put together
+// by hand) has the whole report read, and a memory written whole keeps every check.
+TEST_F(PrinterTest, ReportWhoseLastLineIsNumberedOneAfterOthersIsKeptWhole) {
+    const struct {
+        const char* name;
+        QList<int> numbers; // of the report's three lines, as left in the file
+    } cases[] = {
+        {"the last line numbered 1", {1, 2, 1}},
+        {"every line numbered 1", {1, 1, 1}},
+        {"the first lines numbered higher", {5, 9, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        for (const QByteArray amount : {"1,00", "2,00", "3,00"})
+            ASSERT_FALSE(printCheck("001", amount).isEmpty());
+        const QByteArray memory = readBytes(m_printer->memoryPath());
+        const qsizetype linesAt = memory.indexOf("[Relatorio]\n") + 12;
+        QList<QByteArray> lines = memory.mid(linesAt).split('\n');
+        ASSERT_EQ(lines.size(), 4); // the last one empty, after the last line end
+        QByteArray renumbered = memory.left(linesAt);
+        for (int i = 0; i < 3; ++i)
+            renumbered += QByteArray::number(c.numbers[i]) + lines[i].mid(lines[i].indexOf('=')) + '\n';
+        {
+            QFile file(m_printer->memoryPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(renumbered), renumbered.size());
+        }
+
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_EQ(m_printer->IncluiFavorecido("07", "Maria"), 1);
+        reopen();
+        QStringList amounts;
+        for (const QString& entry : m_printer->reportEntries())
+            amounts << entry.section(QStringLiteral(" | "), 2, 2);
+        EXPECT_EQ(amounts, (QStringList{"1,00", "2,00", "3,00"}));
+        EXPECT_TRUE(readBytes(m_printer->memoryPath()).endsWith(memory.mid(linesAt)));
+    }
+}
+
 // A check the operator did not want in the report is taken from it right after the
 // printer started again, whichever way its memory was loaded.
 TEST_F(PrinterTest, LastReportEntryIsTheOneDroppedAfterTheMemoryIsLoaded) {
@@ -473,28 +564,41 @@ TEST_F(PrinterTest, LastReportEntryIsTheOneDroppedAfterTheMemoryIsLoaded) {
     }
 }
 
-// The next sheet follows the last one there, found after a restart from the check the
-// report remembers, whatever was printed after it.
-TEST_F(PrinterTest, NextSheetAfterARestartFollowsTheLastOne) {
+// The next sheet follows the highest one in the paper folder, whatever was printed,
+// thrown away or copied in by hand before it, after a restart and while the printer
+// runs; papel.ini, which spares reading the folder, may be lost or spoilt.
+TEST_F(PrinterTest, NextSheetFollowsTheHighestOneThere) {
+    auto texts = [](EmulatedKx41& p, int pages) {
+        for (int i = 0; i < pages; ++i)
+            p.FormataTX("pagina\n", 1, 0, 0, 0, 0);
+    };
+    auto throwAway = [](EmulatedKx41& p, const char* sheet) {
+        ASSERT_TRUE(QFile::remove(p.paperFolder() + u'/' + QString::fromLatin1(sheet))) << sheet;
+    };
+    auto copyInSheet40 = [](EmulatedKx41& p) {
+        ASSERT_TRUE(QFile::copy(p.paperFolder() + QStringLiteral("/000001-cheque.txt"),
+                                p.paperFolder() + QStringLiteral("/000040-cheque.txt")));
+    };
+    auto writeMark = [](EmulatedKx41& p, const QByteArray& bytes) {
+        QFile mark(p.paperMarkPath());
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        mark.write(bytes);
+    };
     const struct {
         const char* name;
         std::function<void(EmulatedKx41&)> afterTheChecks;
         const char* nextSheet;
+        bool restarts = true;
+        const char* told = nullptr; // in the diary's line of the check
     } cases[] = {
         {"nothing after the checks", {}, "000003-cheque.txt"},
         {"the back printed after the last check",
          [](EmulatedKx41& p) { p.FormataTX("verso\n", 3, 0, 0, 0, 0); }, "000004-cheque.txt"},
-        {"five text pages after it",
-         [](EmulatedKx41& p) {
-             for (int i = 0; i < 5; ++i)
-                 p.FormataTX("pagina\n", 1, 0, 0, 0, 0);
-         },
-         "000008-cheque.txt"},
+        {"five text pages after it", [&](EmulatedKx41& p) { texts(p, 5); }, "000008-cheque.txt"},
         {"the last check taken out of the report", [](EmulatedKx41& p) { p.CancelaRel("U"); },
          "000003-cheque.txt"},
         {"the report emptied", [](EmulatedKx41& p) { p.CancelaRel("*"); }, "000003-cheque.txt"},
-        {"the last check's sheet thrown away",
-         [](EmulatedKx41& p) { QFile::remove(p.paperFolder() + QStringLiteral("/000002-cheque.txt")); },
+        {"the last check's sheet thrown away", [&](EmulatedKx41& p) { throwAway(p, "000002-cheque.txt"); },
          "000002-cheque.txt"},
         {"the paper folder emptied",
          [](EmulatedKx41& p) {
@@ -503,18 +607,77 @@ TEST_F(PrinterTest, NextSheetAfterARestartFollowsTheLastOne) {
                  paper.remove(sheet);
          },
          "000001-cheque.txt"},
+        {"sheets 000001 and 000003 left",
+         [&](EmulatedKx41& p) {
+             texts(p, 1);
+             throwAway(p, "000002-cheque.txt");
+         },
+         "000004-cheque.txt"},
+        {"the check in the report followed by text pages, the first of them thrown away",
+         [&](EmulatedKx41& p) {
+             throwAway(p, "000002-cheque.txt");
+             p.CancelaRel("U");
+             texts(p, 2);
+             throwAway(p, "000002-texto.txt");
+         },
+         "000004-cheque.txt"},
+        {"text pages after the last check, the first of them thrown away",
+         [&](EmulatedKx41& p) {
+             texts(p, 2);
+             throwAway(p, "000003-texto.txt");
+         },
+         "000005-cheque.txt"},
+        {"a higher sheet copied in by hand", copyInSheet40, "000041-cheque.txt"},
+        {"a higher sheet copied in while the printer runs", copyInSheet40, "000041-cheque.txt", false},
+        {"a higher sheet copied in, papel.ini gone",
+         [&](EmulatedKx41& p) {
+             copyInSheet40(p);
+             ASSERT_TRUE(QFile::remove(p.paperMarkPath()));
+         },
+         "000041-cheque.txt"},
+        {"a gap above the last check, papel.ini garbage",
+         [&](EmulatedKx41& p) {
+             texts(p, 2);
+             throwAway(p, "000003-texto.txt");
+             writeMark(p, QByteArray("Folha=\xFF\x00\nPasta=1,2\n", 21));
+         },
+         "000005-cheque.txt"},
+        {"papel.ini naming a sheet that is not there",
+         [&](EmulatedKx41& p) { writeMark(p, readBytes(p.paperMarkPath()).replace("Folha=2", "Folha=7")); },
+         "000003-cheque.txt"},
+        {"a gap above the last check, a folder in papel.ini's place",
+         [&](EmulatedKx41& p) {
+             texts(p, 2);
+             throwAway(p, "000003-texto.txt");
+             ASSERT_TRUE(QFile::remove(p.paperMarkPath()));
+             ASSERT_TRUE(QDir().mkdir(p.paperMarkPath()));
+         },
+         "000005-cheque.txt", true, "última folha não pôde ser gravada em papel.ini"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ASSERT_TRUE(QDir(folder()).removeRecursively());
         reopen();
         ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
-        ASSERT_FALSE(printCheck("001", "1,00").isEmpty()) << c.name;
-        ASSERT_FALSE(printCheck("001", "2,00").isEmpty()) << c.name;
+        ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+        ASSERT_FALSE(printCheck("001", "2,00").isEmpty());
         if (c.afterTheChecks) c.afterTheChecks(*m_printer);
-        reopen();
-        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
-        ASSERT_FALSE(printCheck("001", "3,00").isEmpty()) << c.name;
-        EXPECT_EQ(paperFiles().last(), QString::fromLatin1(c.nextSheet)) << c.name;
+        if (c.restarts) {
+            reopen();
+            ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        }
+        const QStringList before = paperFiles();
+        ASSERT_EQ(m_printer->ImprimeCheque("001", "3,00", "Fulano de Tal", "Campinas", "15/03/24", ""), 1);
+        QStringList added = paperFiles();
+        for (const QString& sheet : before)
+            added.removeOne(sheet);
+        EXPECT_EQ(added, QStringList{QString::fromLatin1(c.nextSheet)});
+        if (c.told) {
+            const QString line = logLines().last();
+            EXPECT_TRUE(line.contains(QStringLiteral(" = 1 ; ")) && line.contains(QString::fromUtf8(c.told)))
+                << line.toStdString();
+        }
+        EXPECT_TRUE(m_printer->reportEntries().last().startsWith(QString::fromLatin1(c.nextSheet)));
     }
 }
 
@@ -755,6 +918,38 @@ TEST_F(PrinterTest, TextPrintsAsThePaperShowsIt) {
                            QStringLiteral("000003-texto.txt")}));
     EXPECT_EQ(paper(QStringLiteral("000002-texto.txt")), QStringLiteral("avulso\n"));
     EXPECT_EQ(m_printer->FormataTX("x", 4, 0, 0, 0, 0), 0);
+}
+
+// Blanks with no line end after them move no paper: no sheet, and its number is left
+// for the next document that prints.
+TEST_F(PrinterTest, DocumentOfBlanksOnlyUsesNoPaper) {
+    const Operation cases[] = {
+        {"text printed at once", [](EmulatedKx41& p) { return p.FormataTX("     ", 3, 0, 0, 0, 0); }},
+        {"raw text over a carriage return",
+         [](EmulatedKx41& p) { return p.NorvalisTX("   \r  \x1BI \x1BI"); }},
+        {"a held document released",
+         [](EmulatedKx41& p) {
+             p.TravaDoc(1);
+             p.FormataTX("  ", 2, 0, 0, 0, 0);
+             p.NorvalisTX(QByteArray(90, ' ')); // short of the 96 columns, where a line wraps
+             return p.TravaDoc(0);
+         }},
+        {"a held document the closing port puts out",
+         [](EmulatedKx41& p) {
+             p.TravaDoc(1);
+             p.FormataTX("   ", 3, 0, 0, 0, 0);
+             const qint16 closed = p.FechaPorta();
+             p.IniciaPorta("COM1");
+             return closed;
+         }},
+    };
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    for (const Operation& op : cases) {
+        EXPECT_EQ(op.call(*m_printer), 1) << op.name;
+        EXPECT_TRUE(paperFiles().isEmpty()) << op.name;
+    }
+    EXPECT_EQ(m_printer->FormataTX("fim\n", 3, 0, 0, 0, 0), 1);
+    EXPECT_EQ(paperFiles(), QStringList{QStringLiteral("000001-texto.txt")});
 }
 
 TEST_F(PrinterTest, LinesWrapAtTheWidthOfThePrintMode) {

@@ -1,6 +1,19 @@
 #include "kx4132/Extenso.h"
 
+#include "foundation/Globals.h"
+#include "foundation/WordsAndDates.h"
+#include "kx4132/EmulatedKx41.h"
+#include "support/AppFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <memory>
+#include <optional>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using kx4132::amountInWords;
 
@@ -64,4 +77,127 @@ TEST(Extenso, CurrencyNamesAreCapitalised) {
     EXPECT_EQ(amountInWords(250, QStringLiteral("peso de prata"), QStringLiteral("pesos de prata")),
               QStringLiteral("Dois Pesos de Prata e Cinquenta Centavos"));
     EXPECT_EQ(kx4132::capitaliseWords(QStringLiteral("e DE ação")), QStringLiteral("e de Ação"));
+}
+
+namespace {
+
+// The immutable flag on a file or folder while this lives (root only): an immutable
+// folder takes no new file and gives up none, an immutable file takes no write.
+class Immutable {
+public:
+    explicit Immutable(const QString& path) : m_path(path) { m_set = flag(true); }
+    ~Immutable() {
+        if (m_set) flag(false);
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    bool flag(bool on) const {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+
+    QString m_path;
+    bool m_set = false;
+};
+
+const QString kWordsName = QStringLiteral("Extenso.ret");
+
+// The spellings of the words file with the letters whose bit is set in capitals.
+QString spelling(int capitals) {
+    QString name = kWordsName.toLower();
+    for (int i = 0, letter = 0; i < name.size(); ++i)
+        if (name[i].isLetter() && (capitals >> letter++ & 1)) name[i] = name[i].toUpper();
+    return name;
+}
+
+// Old words under other spellings and under the name itself, with as many other
+// spellings as it takes for the folder to list one of them before the name: a file
+// looked for by listing the folder would then be a wrong one. Answers the others.
+QStringList layOldWordsFiles(const QDir& folder) {
+    auto write = [&folder](const QString& name) {
+        QFile f(folder.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write("CEM REAIS") == 9;
+    };
+    QStringList others;
+    if (!write(kWordsName)) return others;
+    for (int capitals = 0; capitals < 1024; ++capitals) {
+        const QString other = spelling(capitals);
+        if (other == kWordsName || !write(other)) continue;
+        others << other;
+        QStringList listed = folder.entryList(QDir::Files | QDir::Hidden);
+        listed.removeIf([](const QString& n) { return n.compare(kWordsName, Qt::CaseInsensitive) != 0; });
+        if (listed.first() != kWordsName) return others;
+    }
+    return QStringList();
+}
+
+class WordsFile : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        m_printer = std::make_unique<kx4132::EmulatedKx41>(path(QStringLiteral("KX41PRN")));
+        kx4132::setDriver(m_printer.get());
+    }
+    void TearDown() override {
+        kx4132::setDriver(nullptr);
+        m_printer.reset();
+        AppFixture::TearDown();
+    }
+
+    std::unique_ptr<kx4132::EmulatedKx41> m_printer;
+};
+
+} // namespace
+
+// The words are read back from the file of that very name, whatever other spellings of
+// it the folder lists first; and the printer writes no other spelling in its stead.
+TEST_F(WordsFile, TheFileOfThatVeryNameHoldsTheWordsWhateverTheFolderListsFirst) {
+    const struct {
+        const char* name;
+        bool folderTakesNoNewFile;
+        bool nameTakesNoWrite;
+        const char* words;
+        QStringList messages;
+    } cases[] = {
+        {"other spellings listed first", false, false, "Dez Reais.", {}},
+        {"other spellings listed first, in a folder that takes no new file", true, false, "Dez Reais.", {}},
+        {"other spellings listed first, the name taking no words, in a folder that takes no new file",
+         true,
+         true,
+         "10,00",
+         {QStringLiteral("Nao foi Possível Abrir o Arquivo")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        const QDir folder(path(QString::fromLatin1(c.name).replace(u' ', u'-')));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        const QStringList others = layOldWordsFiles(folder);
+        ASSERT_FALSE(others.isEmpty()) << "no other spelling is listed before " << kWordsName.toStdString();
+        std::optional<Immutable> lockedName, lockedFolder;
+        if (c.nameTakesNoWrite) lockedName.emplace(folder.filePath(kWordsName));
+        if (c.folderTakesNoNewFile) lockedFolder.emplace(folder.path());
+        if ((lockedName && !lockedName->isSet()) || (lockedFolder && !lockedFolder->isSet()))
+            GTEST_SKIP() << "the immutable flag can be set only by root";
+
+        ValorPorExtenso(QStringLiteral("10"));
+        EXPECT_EQ(ValorExtenso, QString::fromLatin1(c.words));
+        EXPECT_EQ(m_boxes.texts(), c.messages);
+        for (const QString& other : others) {
+            QFile f(folder.filePath(other));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == "CEM REAIS") << other.toStdString();
+        }
+    }
 }
