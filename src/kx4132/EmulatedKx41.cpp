@@ -947,7 +947,8 @@ qint16 EmulatedKx41::CancelaRel(const QByteArray& qual) {
     const QString call = QStringLiteral("CancelaRel(%1)").arg(logArg(qual));
     if (const auto refused = refusal(call, QStringLiteral("CancelaRel"))) return *refused;
     if (qual == "U" || qual == "u") {
-        if (m_memory.report.isEmpty()) return logged(call, 0, QStringLiteral("relatório vazio"));
+        // Nothing to drop is no failure, as for "*": the operator would be told of one.
+        if (m_memory.report.isEmpty()) return logged(call, 1, QStringLiteral("relatório vazio"));
         if (!removeLastReportEntry()) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
         return logged(call, 1);
     }

@@ -369,7 +369,7 @@ TEST_F(PrinterTest, MemoryOutlivesThePrinter) {
     EXPECT_EQ(m_printer->CancelaRel("u"), 1);
     EXPECT_EQ(m_printer->reportEntries().size(), 1);
     EXPECT_EQ(m_printer->CancelaRel("*"), 1);
-    EXPECT_EQ(m_printer->CancelaRel("u"), 0); // nothing left to drop
+    EXPECT_EQ(m_printer->CancelaRel("u"), 1); // nothing left to drop is no failure
     reopen();
     EXPECT_TRUE(m_printer->payeeSlots().isEmpty());
     EXPECT_TRUE(m_printer->reportEntries().isEmpty());
