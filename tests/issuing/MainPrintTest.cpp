@@ -381,34 +381,32 @@ TEST_F(MainPrintTest, PrintedCheckIsLoggedWhileTheBoxIsTicked) {
 TEST_F(MainPrintTest, CommandLineValuesArePrintedAndLoggedAsTheFieldsHoldThem) {
     const struct {
         const char* what;
-        QString payee;   // as given
-        QString date;    // as given
-        QString laidOut; // printed and logged
-        QString shown;   // the payee field
+        QString payee; // as given
+        QString shown; // in its field, printed and logged
     } cases[] = {
-        {"the date laid out", "Fulano", "141226", "14/12/26", "Fulano"},
+        {"plain payee", "Fulano", "Fulano"},
         {"invisible characters dropped from the payee",
          QStringLiteral("Fu\u00ADla\u2060no") + QChar(QChar::highSurrogate(0xE0041)) +
              QChar(QChar::lowSurrogate(0xE0041)) + QStringLiteral("\uFDD0 da\u061C Silva"),
-         "141226", "14/12/26", "Fulano da Silva"},
+         "Fulano da Silva"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sql("DELETE FROM Log");
         Main::setProcessArguments(
-            QStringList{"/B001", "/V10,00", "/F" + c.payee, "/LCampinas", "/D" + c.date, "/C5"});
+            QStringList{"/B001", "/V10,00", "/F" + c.payee, "/LCampinas", "/D141226", "/C5"});
         Main* main = start();
         ASSERT_TRUE(main);
-        ASSERT_EQ(main->Text1(4)->text(), c.date);
+        ASSERT_EQ(main->Text1(4)->text(), "141226");
         EXPECT_EQ(main->Text1(2)->text(), c.shown);
         EXPECT_CALL(m_printer, ImprimeCheque(_, QByteArray("10,00"), ConverteTexto(c.shown), _,
-                                             c.laidOut.toLatin1(), _));
+                                             QByteArray("14/12/26"), _));
         print(main, Press::Button);
         ::testing::Mock::VerifyAndClearExpectations(&m_printer);
-        EXPECT_EQ(main->Text1(4)->text(), c.laidOut);
+        EXPECT_EQ(main->Text1(4)->text(), "14/12/26");
         const auto rows = logRows();
         ASSERT_EQ(rows.size(), 1);
-        EXPECT_EQ(rows[0].value("Data").toString(), c.laidOut);
+        EXPECT_EQ(rows[0].value("Data").toString(), "14/12/26");
         EXPECT_EQ(rows[0].value("Favor").toString(), c.shown);
         closeAllWindows();
     }
