@@ -32,7 +32,9 @@ int lastSentLine(int count, const std::function<QByteArrayView(int row, QByteArr
     QByteArray buffer;
     for (int row = 0; row < count; ++row) {
         const std::optional<qint64> index = indexNumber(keyAt(row, buffer));
-        if (index && (best < 0 || *index > highest)) {
+        // Of keys of the same number the later line wins, as the last line does when none
+        // has a number.
+        if (index && (best < 0 || *index >= highest)) {
             best = row;
             highest = *index;
         }

@@ -15,8 +15,9 @@ class QRadioButton;
 
 namespace history {
 
-// The line whose check was sent last: the one with the highest Index. Lines without a
-// numeric Index count only when no line has one (then the last line). -1 for none.
+// The line whose check was sent last: the one with the highest Index, the later of
+// lines whose Index is the same number ("10", "0000000010"). Lines without a numeric
+// Index count only when no line has one (then the last line). -1 for none.
 int lastSentLine(const QStringList& lines);
 // The same over count lines whose keys keyAt gives (as UTF-8, in buffer when it must).
 int lastSentLine(int count, const std::function<QByteArrayView(int row, QByteArray& buffer)>& keyAt);

@@ -4,9 +4,17 @@
 
 namespace {
 
-bool isInvisible(char16_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF || c >= 0xFFFE;
+bool isInvisible(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Surrogate:
+        return true;
+    default:
+        return QChar::isNonCharacter(c);
+    }
 }
 
 } // namespace
@@ -14,8 +22,17 @@ bool isInvisible(char16_t c) {
 QString withoutControlCharacters(const QString& text) {
     QString kept;
     kept.reserve(text.size());
-    for (const QChar c : text)
-        if (!isInvisible(c.unicode())) kept += c;
+    // Judged by code point, so that a letter beyond the first plane keeps both halves
+    // and a half without its partner goes.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            if (!isInvisible(QChar::surrogateToUcs4(c, text[i + 1]))) kept.append(text.constData() + i, 2);
+            ++i;
+        } else if (!isInvisible(c.unicode())) {
+            kept += c;
+        }
+    }
     return kept;
 }
 

@@ -7,10 +7,11 @@
 // Slot i holds the value for front field i (Text1(i)); 5 and 7 are never filled.
 using ParamLinhaComando = std::array<QString, 8>;
 
-// The text without the characters no check can carry and no screen shows: those below
-// 32 and 127 (a line break would split a log line, an ESC would start a printer
-// command), the C1 controls, the zero-width and bidirectional format characters, the
-// byte-order mark and its swapped form, U+FFFF and the line and paragraph separators.
+// The text without the characters no check can carry and no screen shows, judged by
+// their Unicode properties: controls (a line break would split a log line, an ESC would
+// start a printer command), format characters (zero-width, bidirectional, soft hyphen,
+// tags), line and paragraph separators, surrogates without their partner and
+// noncharacters. Blanks, accents and combining marks stay.
 QString withoutControlCharacters(const QString& text);
 
 // The program's arguments joined by single blanks.

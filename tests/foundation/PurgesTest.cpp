@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <functional>
 
@@ -249,6 +250,73 @@ TEST_F(PurgesTest, ADatabaseLockedAfterYesIsToldAndKeepsEveryRow) {
     QSqlDatabase::removeDatabase(name);
     EXPECT_EQ(logIndexes(), (QStringList{"A", "B"}));
     EXPECT_FALSE(RsLog.isOpen());
+}
+
+// A purge whose deletes went through on some rows and then failed takes them all back:
+// every row stays, the file is left free for the next writer and the operator is told.
+TEST_F(PurgesTest, PurgeThatFailsPartWayKeepsEveryRowAndLeavesTheFileFree) {
+    const QString sharing =
+        QStringLiteral("Instale uma linha semelhante a \n\"SHARE.EXE /L:500\" no seu arquivo "
+                       "autoexec.bat!");
+    const struct {
+        const char* what;
+        bool readerMeanwhile; // another program reads while the question is open
+        bool thirdRowRefused; // the database refuses to delete the third row
+        QString told;
+    } cases[] = {
+        {"another program still reading when the deletes are committed", true, false, sharing},
+        {"the database refusing a row after two went", false, true,
+         QStringLiteral("Erro ao excluir os cheques antigos do banco de dados!")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(QStringLiteral("DROP TRIGGER IF EXISTS KeepC"));
+        sql(QStringLiteral("DELETE FROM Log"));
+        addLog("A", daysAgo(50));
+        addLog("B", daysAgo(50));
+        addLog("C", daysAgo(50));
+        if (c.thirdRowRefused)
+            sql(QStringLiteral("CREATE TRIGGER KeepC BEFORE DELETE ON Log WHEN old.\"Index\" = 'C' "
+                               "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        const QString name = QStringLiteral("purges-other");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(path(QStringLiteral("KX41.MDB")));
+            // A writer after the purge is answered at once: free, or still held.
+            other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            ASSERT_TRUE(other.open());
+            MeddlingBoxes boxes;
+            QSqlQuery reading(other);
+            if (c.readerMeanwhile) {
+                boxes.meanwhile = [&] {
+                    if (reading.isActive()) return; // the question only
+                    ASSERT_TRUE(other.transaction());
+                    ASSERT_TRUE(reading.exec(QStringLiteral("SELECT count(*) FROM Log")) && reading.next());
+                };
+            }
+            platform::setMessageBoxes(&boxes);
+
+            ExcluiChequesAntigos();
+
+            platform::setMessageBoxes(&m_boxes);
+            reading.finish();
+            if (c.readerMeanwhile) other.commit();
+            EXPECT_EQ(boxes.texts, (QStringList{chequesQuestion(30), c.told}));
+            QSqlQuery write(other);
+            EXPECT_TRUE(write.exec(QStringLiteral("UPDATE Log SET Favor = 'x' WHERE \"Index\" = 'A'")))
+                << "the purge's transaction is still open: " << write.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(name);
+        EXPECT_EQ(logIndexes(), (QStringList{"A", "B", "C"}));
+        EXPECT_FALSE(RsLog.isOpen());
+
+        // The purge's own connection sees every row too, and offers them again.
+        sql(QStringLiteral("DROP TRIGGER IF EXISTS KeepC"));
+        m_boxes.clear();
+        m_boxes.queueAnswer(platform::vbNo);
+        ExcluiChequesAntigos();
+        EXPECT_EQ(m_boxes.texts(), QStringList{chequesQuestion(30)});
+    }
 }
 
 TEST_F(PurgesTest, MissingDatabaseIsReportedAndTheCopyPurgeStillRuns) {

@@ -43,12 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // Handed to a running instance, the filled slots arrive in field order, cut to
-    // their boxes, and nothing else does.
+    // their boxes (a letter cut in half loses its half), and nothing else does.
     const std::optional<instance::Pokes> pokes = instance::readHandOver(instance::handOverPayload(params));
     FUZZ_CHECK(pokes.has_value(), input);
     instance::Pokes sent;
     for (int i : {0, 1, 2, 3, 4, 6})
-        if (!params[i].isEmpty()) sent.append({instance::itemName(i), instance::cutToField(i, params[i])});
+        if (!params[i].isEmpty())
+            sent.append(
+                {instance::itemName(i), withoutControlCharacters(instance::cutToField(i, params[i]))});
     FUZZ_CHECK(*pokes == sent, input);
     return 0;
 }

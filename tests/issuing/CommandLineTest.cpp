@@ -59,55 +59,61 @@ const ParseCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(CommandLine, ParseTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One character as text: a code point beyond the first plane as its pair, a surrogate
+// code point as that half alone.
+QString character(char32_t c) {
+    if (c < 0x10000) return QString(QChar(char16_t(c)));
+    const QChar pair[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
+    return QString(pair, 2);
+}
+
 // What no check can carry and no screen shows is dropped from the command line and from
-// what a second instance hands over, wherever it stands; its neighbours in the tables
-// of characters stay.
+// what a second instance hands over, wherever it stands, by its Unicode category; what
+// is printable stays, whatever plane it comes from.
 TEST(CommandLine, InvisibleCharactersDroppedFromOutsideText) {
     const struct {
         const char* name;
-        char16_t c;
+        std::initializer_list<char32_t> characters;
         bool dropped;
     } cases[] = {
-        {"DEL", 0x7F, true},
-        {"first C1 control", 0x80, true},
-        {"next line", 0x85, true},
-        {"last C1 control", 0x9F, true},
-        {"no-break space after the C1 controls", 0xA0, false},
-        {"hair space before the zero-width ones", 0x200A, false},
-        {"zero-width space", 0x200B, true},
-        {"zero-width joiner", 0x200D, true},
-        {"right-to-left mark", 0x200F, true},
-        {"hyphen after the marks", 0x2010, false},
-        {"ellipsis before the separators", 0x2026, false},
-        {"line separator", 0x2028, true},
-        {"paragraph separator", 0x2029, true},
-        {"left-to-right embedding", 0x202A, true},
-        {"right-to-left override", 0x202E, true},
-        {"narrow no-break space after the overrides", 0x202F, false},
-        {"left-to-right isolate", 0x2066, true},
-        {"pop directional isolate", 0x2069, true},
-        {"byte-order mark", 0xFEFF, true},
-        {"replacement character", 0xFFFD, false},
-        {"swapped byte-order mark", 0xFFFE, true},
-        {"U+FFFF", 0xFFFF, true},
-        {"euro sign", 0x20AC, false},
+        {"controls (Cc)", {0x01, 0x1B, 0x7F, 0x80, 0x85, 0x9F}, true},
+        {"format characters (Cf)",
+         {0x00AD, 0x061C, 0x180E, 0x200B, 0x200D, 0x200F, 0x202A, 0x202E,  0x2060,  0x2064,
+          0x2066, 0x2069, 0x206A, 0x206F, 0xFEFF, 0xFFF9, 0xFFFB, 0xE0001, 0xE0041, 0xE007F},
+         true},
+        {"line separator (Zl)", {0x2028}, true},
+        {"paragraph separator (Zp)", {0x2029}, true},
+        {"high surrogate without its partner", {0xD800, 0xDBFF}, true},
+        {"low surrogate without its partner", {0xDC00, 0xDFFF}, true},
+        {"noncharacters of every plane", {0xFDD0, 0xFDEF, 0xFFFE, 0xFFFF, 0x1FFFE, 0x1FFFF, 0x10FFFF}, true},
+        {"blanks other than the space (Zs)", {0x00A0, 0x200A, 0x202F, 0x3000}, false},
+        {"accented letters", {0x00C7, 0x00E3, 0x00E9, 0x00FC}, false},
+        {"combining mark", {0x0301}, false},
+        {"letter and emoji beyond the first plane", {0x1D400, 0x1F600}, false},
+        {"punctuation and symbols beside the format characters", {0x2010, 0x2026, 0x20AC, 0xFFFD}, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString mark(QChar(c.c));
-        const QString value = mark + "Ana" + mark + "Maria" + mark;
-        const QString kept = c.dropped ? QStringLiteral("AnaMaria") : value;
+        for (const char32_t code : c.characters) {
+            SCOPED_TRACE(std::string(c.name) + ": U+" + QString::number(code, 16).toUpper().toStdString());
+            const QString mark = character(code);
+            const QString value = mark + "Ana" + mark + "Maria" + mark;
+            const QString kept = c.dropped ? QStringLiteral("AnaMaria") : value;
 
-        ParamLinhaComando params;
-        LeLinhaComando("/F" + value + " /C12" + mark + "3", params);
-        EXPECT_EQ(params[2], kept);
-        EXPECT_EQ(params[6], c.dropped ? QStringLiteral("123") : "12" + mark + "3");
+            ParamLinhaComando params;
+            LeLinhaComando("/F" + value + " /C12" + mark + "3", params);
+            EXPECT_EQ(params[2], kept);
+            EXPECT_EQ(params[6], c.dropped ? QStringLiteral("123") : "12" + mark + "3");
 
-        ParamLinhaComando handed;
-        handed[2] = value;
-        EXPECT_EQ(instance::readHandOver(instance::handOverPayload(handed)),
-                  (instance::Pokes{{"Text1(2)", kept}}));
+            ParamLinhaComando handed;
+            handed[2] = value;
+            EXPECT_EQ(instance::readHandOver(instance::handOverPayload(handed)),
+                      (instance::Pokes{{"Text1(2)", kept}}));
+        }
     }
+    // Two halves that are each other's partners are one letter, even beside a half alone.
+    const QString pair = character(0x1D400);
+    const QString lone = character(0xD835);
+    EXPECT_EQ(withoutControlCharacters(lone + pair + pair[1] + "x" + pair[0]), pair + "x");
 }
 
 TEST(CommandLine, StoringTrimsTheCallersValue) {

@@ -375,19 +375,41 @@ TEST_F(MainPrintTest, PrintedCheckIsLoggedWhileTheBoxIsTicked) {
     EXPECT_EQ(main->Text1(1)->text(), "1.234,56");
 }
 
-// A date that came by the command line never left its field: the check still prints and
-// logs it dd/mm/yy, so the history, its filter and the purges can read it.
-TEST_F(MainPrintTest, CommandLineDateIsPrintedAndLoggedLaidOut) {
-    Main::setProcessArguments(QStringList{"/B001", "/V10,00", "/FFulano", "/LCampinas", "/D141226", "/C5"});
-    Main* main = start();
-    ASSERT_TRUE(main);
-    ASSERT_EQ(main->Text1(4)->text(), "141226");
-    EXPECT_CALL(m_printer, ImprimeCheque(_, QByteArray("10,00"), _, _, QByteArray("14/12/26"), _));
-    print(main, Press::Button);
-    EXPECT_EQ(main->Text1(4)->text(), "14/12/26");
-    const auto rows = logRows();
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].value("Data").toString(), "14/12/26");
+// What came by the command line never left its field: the check still prints and logs
+// a date dd/mm/yy, so the history, its filter and the purges can read it, and a payee
+// without the invisible characters that came with it.
+TEST_F(MainPrintTest, CommandLineValuesArePrintedAndLoggedAsTheFieldsHoldThem) {
+    const struct {
+        const char* what;
+        QString payee; // as given
+        QString shown; // in its field, printed and logged
+    } cases[] = {
+        {"plain payee", "Fulano", "Fulano"},
+        {"invisible characters dropped from the payee",
+         QStringLiteral("Fu\u00ADla\u2060no") + QChar(QChar::highSurrogate(0xE0041)) +
+             QChar(QChar::lowSurrogate(0xE0041)) + QStringLiteral("\uFDD0 da\u061C Silva"),
+         "Fulano da Silva"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("DELETE FROM Log");
+        Main::setProcessArguments(
+            QStringList{"/B001", "/V10,00", "/F" + c.payee, "/LCampinas", "/D141226", "/C5"});
+        Main* main = start();
+        ASSERT_TRUE(main);
+        ASSERT_EQ(main->Text1(4)->text(), "141226");
+        EXPECT_EQ(main->Text1(2)->text(), c.shown);
+        EXPECT_CALL(m_printer, ImprimeCheque(_, QByteArray("10,00"), ConverteTexto(c.shown), _,
+                                             QByteArray("14/12/26"), _));
+        print(main, Press::Button);
+        ::testing::Mock::VerifyAndClearExpectations(&m_printer);
+        EXPECT_EQ(main->Text1(4)->text(), "14/12/26");
+        const auto rows = logRows();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value("Data").toString(), "14/12/26");
+        EXPECT_EQ(rows[0].value("Favor").toString(), c.shown);
+        closeAllWindows();
+    }
 }
 
 // Message boxes that run some of the test's work while one of them waits for the

@@ -35,10 +35,12 @@ QString uniqueCaption() {
 }
 
 // handOver blocks its thread, so it runs on another one while this one serves.
-HandOver handOverWhileServing(const QString& caption, const ParamLinhaComando& params, int timeoutMs = 3000) {
+HandOver handOverWhileServing(const QString& caption, const ParamLinhaComando& params, int timeoutMs = 3000,
+                              const QString& folder = platform::applicationFolder()) {
     HandOver result = HandOver::Failed;
     QEventLoop loop;
-    QThread* thread = QThread::create([&] { result = instance::handOver(caption, params, timeoutMs); });
+    QThread* thread =
+        QThread::create([&] { result = instance::handOver(caption, params, timeoutMs, folder); });
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();
     loop.exec();
@@ -126,6 +128,35 @@ TEST(SingleInstance, NameIsPrivateToTheUserTheCaptionAndTheFolder) {
     EXPECT_EQ(nameOf(caption, deep).size(), name.size());
     EXPECT_LT(size_t(QFile::encodeName(instance::serverName(caption, deep)).size()),
               sizeof(sockaddr_un::sun_path));
+}
+
+// A folder that does not exist yet has no canonical path: each still has a name of its
+// own, and two instances on two such folders each take their own hand-overs.
+TEST(SingleInstance, FoldersThatDoNotExistYetHaveSocketsOfTheirOwn) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString caption = uniqueCaption();
+    const QString a = root.filePath("a");
+    const QString b = root.filePath("b");
+    const QStringList names{instance::serverName(caption, a), instance::serverName(caption, b),
+                            instance::serverName(caption, a + "/inner"),
+                            instance::serverName(caption, root.filePath("missing/a")),
+                            instance::serverName(caption, root.path())};
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names.indexOf(names[i]), i) << names[i].toStdString();
+    EXPECT_EQ(instance::serverName(caption, b + "/../a/"), names[0]) << "one missing folder, two spellings";
+    ASSERT_FALSE(QFileInfo::exists(a) || QFileInfo::exists(b));
+
+    instance::InstanceServer inA;
+    instance::InstanceServer inB;
+    ASSERT_TRUE(inA.listen(caption, a));
+    ASSERT_TRUE(inB.listen(caption, b)) << "the socket of the other missing folder";
+    Recorder recordedA(inA);
+    Recorder recordedB(inB);
+    EXPECT_EQ(handOverWhileServing(caption, parsed("/V5"), 3000, a), HandOver::HandedOver);
+    EXPECT_EQ(handOverWhileServing(caption, parsed("/V7"), 3000, b), HandOver::HandedOver);
+    EXPECT_EQ(recordedA.events, (QStringList{"Text1(1)=5", "activate"}));
+    EXPECT_EQ(recordedB.events, (QStringList{"Text1(1)=7", "activate"}));
 }
 
 // The socket lives in the user's own runtime folder; without a usable one, or when its
