@@ -33,7 +33,6 @@ public:
         // A file system that cannot sync (EINVAL) has nothing held back to lose.
         return ::fsync(fd) == 0 || errno == EINVAL;
     }
-    bool close(int fd) override { return ::close(fd) == 0; }
 };
 
 DiskSeam* g_disk = nullptr;
@@ -85,6 +84,10 @@ bool syncFolder(const QString& folder) {
 }
 
 } // namespace
+
+bool DiskSeam::close(int fd) {
+    return ::close(fd) == 0;
+}
 
 DiskSeam& realDisk() {
     static RealDisk real;

@@ -61,8 +61,8 @@ public:
     virtual bool flush(int fd) = 0;
     // Closes the descriptor; false, with errno, when the file system reports a failure
     // there (a network file system may tell a lost write only then). The descriptor is
-    // closed either way.
-    virtual bool close(int fd) = 0;
+    // closed either way. The real close unless a disk says otherwise.
+    virtual bool close(int fd);
 };
 
 // The real disk; the one in use, the real one unless a test installed another.

@@ -213,7 +213,6 @@ public:
         errno = EIO;
         return false;
     }
-    bool close(int fd) override { return platform::realDisk().close(fd); }
 
     QList<QByteArray> seen; // the file's bytes at each folder sync
 

@@ -73,7 +73,6 @@ inline QString leftoverOfAKilledReplace(const QString& path, const QByteArray& b
             return false;
         }
         bool flush(int fd) override { return platform::realDisk().flush(fd); }
-        bool close(int fd) override { return platform::realDisk().close(fd); }
         QString taken;
     } taker;
     platform::setDisk(&taker);
