@@ -75,12 +75,34 @@ int createBeside(const QString& target, QByteArray* name) {
 
 // The rename is an entry of the folder: until the folder is on the disk, a power cut
 // may bring back the old name.
-bool syncFolder(const QString& folder) {
+void syncFolder(const QString& folder) {
     const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = disk().flush(fd);
+    if (fd < 0) return;
+    disk().flush(fd);
     ::close(fd);
-    return ok;
+}
+
+// The file a chain of symbolic links ends at, the path itself when it is no link;
+// empty when the chain loops or runs too long.
+QString linkChainEnd(const QString& path) {
+    QString current = path;
+    // The kernel's own limit of links followed in one path.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (!info.isSymLink()) return current;
+        current = info.symLinkTarget();
+    }
+    return QString();
+}
+
+// Whether a file name is one createBeside gives.
+bool isReplaceLeftover(const QString& fileName) {
+    if (fileName.size() != kLeftoverPrefix.size() + kLeftoverRandomChars ||
+        !fileName.startsWith(kLeftoverPrefix))
+        return false;
+    for (qsizetype i = kLeftoverPrefix.size(); i < fileName.size(); ++i)
+        if (!kLeftoverAlphabet.contains(fileName.at(i))) return false;
+    return true;
 }
 
 } // namespace
@@ -100,17 +122,6 @@ DiskSeam& disk() {
 
 void setDisk(DiskSeam* seam) {
     g_disk = seam;
-}
-
-QString linkChainEnd(const QString& path) {
-    QString current = path;
-    // The kernel's own limit of links followed in one path.
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(current);
-        if (!info.isSymLink()) return current;
-        current = info.symLinkTarget();
-    }
-    return QString();
 }
 
 FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing how) {
@@ -146,15 +157,6 @@ FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing ho
     // NotWritten would tell the caller the file is as it was, which it no longer is.
     if (how.durable) syncFolder(QFileInfo(target).path());
     return FileWrite::Done;
-}
-
-bool isReplaceLeftover(const QString& fileName) {
-    if (fileName.size() != kLeftoverPrefix.size() + kLeftoverRandomChars ||
-        !fileName.startsWith(kLeftoverPrefix))
-        return false;
-    for (qsizetype i = kLeftoverPrefix.size(); i < fileName.size(); ++i)
-        if (!kLeftoverAlphabet.contains(fileName.at(i))) return false;
-    return true;
 }
 
 void removeReplaceLeftovers(const QString& folder) {

@@ -32,14 +32,9 @@ struct Replacing {
 // so that the rename survives a power cut too.
 FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing how = {});
 
-// The file a chain of symbolic links ends at, the path itself when it is no link;
-// empty when the chain loops or runs too long.
-QString linkChainEnd(const QString& path);
-
-// Whether a file name is one replaceFile gives the bytes it writes beside a file.
-bool isReplaceLeftover(const QString& fileName);
 // Removes the files of the folder (not of its subfolders) that a replace left behind
-// when its run was killed. Only where no other run may be replacing files there.
+// when its run was killed: plain files of the names it gives them, nothing else. Only where no other run may
+// be replacing files there.
 void removeReplaceLeftovers(const QString& folder);
 
 // Adds bytes at the end of the file, made when absent. When not all of them go in,
