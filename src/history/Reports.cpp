@@ -236,14 +236,25 @@ int effectivePageSize(int pageSize) {
 
 const QString kReportFilter = QStringLiteral("Arquivo Texto (*.txt)|*.txt|Todos os Arquivos (*.*)|*.*");
 
-// The Save As of the report files: never over the database or the settings file.
+// The Save As of the report files: never over a file the program keeps. A report
+// saved before is no such file and may be replaced.
 QString askReportFile() {
     platform::SaveAsRequest request;
     request.filter = kReportFilter;
     request.defaultSuffix = QStringLiteral("txt");
-    const QStringList untouchable{DirAplicacao + u'/' + ArquivoBanco,
-                                  DirAplicacao + QStringLiteral("/KX41.ini")};
-    return platform::askSaveAsFileName(request, untouchable, DirAplicacao);
+    platform::KeptFiles kept;
+    kept.folder = DirAplicacao;
+    // The database with SQLite's files beside it, which it needs to open whole.
+    for (const char* side : {"", "-journal", "-wal", "-shm"})
+        kept.names << ArquivoBanco + QString::fromLatin1(side);
+    kept.names << QStringLiteral("KX41.ini") << QStringLiteral("ChequeTransf.txt")
+               << QStringLiteral("KX41.lock") << QStringLiteral("Extenso.ret") << QStringLiteral("KX31A.bmp")
+               << QStringLiteral("nvlg01.bmp");
+    // The copy files "copDDMM.YY".
+    kept.patterns << QStringLiteral("cop[0-9][0-9][0-9][0-9].[0-9][0-9]");
+    // The printer's memory, its log and its paper.
+    kept.folders << QStringLiteral("KX41PRN");
+    return platform::askSaveAsFileName(request, kept, DirAplicacao);
 }
 
 void select(ReportSelection* selection, int line) {

@@ -1,5 +1,6 @@
 #include "issuing/SingleInstance.h"
 
+#include "platform/FileWrite.h"
 #include "platform/Text.h"
 
 #include <QCryptographicHash>
@@ -165,6 +166,10 @@ FolderLock lockApplicationFolder(const QString& folder) {
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         folderLock() = std::move(lock);
+        // No other run replaces files here while the lock is held: what a killed one left
+        // beside the settings and the printer's memory can go.
+        platform::removeReplaceLeftovers(folder);
+        platform::removeReplaceLeftovers(platform::findFileNoCase(folder, QStringLiteral("KX41PRN")));
         return FolderLock::Taken;
     }
     return lock->error() == QLockFile::LockFailedError ? FolderLock::HeldByAnother : FolderLock::Unavailable;

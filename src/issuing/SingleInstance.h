@@ -31,6 +31,8 @@ enum class FolderLock { Taken, HeldByAnother, Unavailable };
 // Takes the lock file of the application folder for the rest of the process, so that a
 // second instance never works on the same files. HeldByAnother while a live process
 // holds it (one that died leaves it free); Unavailable when the folder takes no file.
+// Once taken, the files that a killed run's replaces left in the folder and in its
+// KX41PRN are removed.
 FolderLock lockApplicationFolder(const QString& folder);
 // Gives the folder's lock back (the process ending does so too).
 void releaseApplicationFolder();

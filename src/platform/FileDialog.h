@@ -54,16 +54,31 @@ void setFileDialogs(FileDialogSeam* seam);
 // "Name|pattern|Name|pattern" as Qt's "Name (pattern);;Name (pattern)".
 QString qtNameFilter(const QString& toolkitFilter);
 
+// The files of a folder that the program keeps, which no Save As may replace. Each is
+// taken in any letter case, and reached through any links.
+struct KeptFiles {
+    QString folder;
+    QStringList names;
+    // Wildcard patterns of names, "cop[0-9][0-9][0-9][0-9].[0-9][0-9]".
+    QStringList patterns;
+    // Subfolders kept whole, with everything under them.
+    QStringList folders;
+};
+
+// Whether a file written at path would land on one of the kept files: the path and the
+// kept ones are compared with every link resolved, in the folders too, ignoring letter
+// case, also where the file does not exist yet.
+bool isKeptFile(const QString& path, const KeptFiles& kept);
+
 // Asks for the name of a file to write until the operator picks one that may be
 // written or cancels:
 // - the default suffix is added to a name without an extension;
-// - a name that is one of the untouchable paths (same folder, file name equal ignoring
-//   case) is refused with a message and the dialog shows again;
+// - a name that lands on a kept file is refused with a message and the dialog shows
+//   again;
 // - an existing file is replaced only after Yes to "<name> já existe.\nDeseja
 //   substituí-lo?"; No shows the dialog again.
 // The current directory is then set to returnFolder, whatever the dialog did. Answers
 // the absolute path, or an empty text when cancelled.
-QString askSaveAsFileName(const SaveAsRequest& request, const QStringList& untouchable,
-                          const QString& returnFolder);
+QString askSaveAsFileName(const SaveAsRequest& request, const KeptFiles& kept, const QString& returnFolder);
 
 } // namespace platform

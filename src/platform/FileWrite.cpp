@@ -1,5 +1,6 @@
 #include "platform/FileWrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -36,6 +37,12 @@ public:
 
 DiskSeam* g_disk = nullptr;
 
+// The names of the files written beside the ones replaced: short whatever the name
+// replaced, so that any legal name can be replaced, and hidden.
+const QString kLeftoverPrefix = QStringLiteral(".kx41~");
+const QString kLeftoverAlphabet = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz");
+constexpr int kLeftoverRandomChars = 8;
+
 QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
 }
@@ -43,24 +50,66 @@ QByteArray encoded(const QString& path) {
 // Writes, flushes and closes; the descriptor is closed whatever happens.
 bool writeAndClose(int fd, const QByteArray& bytes, bool flush) {
     bool ok = disk().write(fd, bytes.constData(), bytes.size()) && (!flush || disk().flush(fd));
-    ok = ::close(fd) == 0 && ok;
+    ok = disk().close(fd) && ok;
     return ok;
+}
+
+QString leftoverName() {
+    QString name = kLeftoverPrefix;
+    for (int i = 0; i < kLeftoverRandomChars; ++i)
+        name += kLeftoverAlphabet.at(QRandomGenerator::global()->bounded(int(kLeftoverAlphabet.size())));
+    return name;
 }
 
 // A new hidden file beside target, made with the default permissions; -1 when the
 // folder takes none.
 int createBeside(const QString& target, QByteArray* name) {
-    const QFileInfo info(target);
+    const QString folder = QFileInfo(target).path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = encoded(info.path() + QStringLiteral("/.") + info.fileName() + u'.' +
-                        QString::number(QRandomGenerator::global()->generate(), 36));
+        *name = encoded(folder + u'/' + leftoverName());
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
+// The rename is an entry of the folder: until the folder is on the disk, a power cut
+// may bring back the old name.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    disk().flush(fd);
+    ::close(fd);
+}
+
+// The file a chain of symbolic links ends at, the path itself when it is no link;
+// empty when the chain loops or runs too long.
+QString linkChainEnd(const QString& path) {
+    QString current = path;
+    // The kernel's own limit of links followed in one path.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (!info.isSymLink()) return current;
+        current = info.symLinkTarget();
+    }
+    return QString();
+}
+
+// Whether a file name is one createBeside gives.
+bool isReplaceLeftover(const QString& fileName) {
+    if (fileName.size() != kLeftoverPrefix.size() + kLeftoverRandomChars ||
+        !fileName.startsWith(kLeftoverPrefix))
+        return false;
+    for (qsizetype i = kLeftoverPrefix.size(); i < fileName.size(); ++i)
+        if (!kLeftoverAlphabet.contains(fileName.at(i))) return false;
+    return true;
+}
+
 } // namespace
+
+bool DiskSeam::close(int fd) {
+    return ::close(fd) == 0;
+}
 
 DiskSeam& realDisk() {
     static RealDisk real;
@@ -76,8 +125,8 @@ void setDisk(DiskSeam* seam) {
 }
 
 FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing how) {
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    const QString target = linkChainEnd(path);
+    if (target.isEmpty()) return FileWrite::NotOpened;
     struct stat old {};
     const bool existed = ::stat(encoded(target).constData(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode)) return FileWrite::NotOpened;
@@ -104,7 +153,21 @@ FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing ho
         ::unlink(temporary.constData());
         return FileWrite::NotWritten;
     }
+    // The new bytes are in place and on the disk whatever the folder's sync answers:
+    // NotWritten would tell the caller the file is as it was, which it no longer is.
+    if (how.durable) syncFolder(QFileInfo(target).path());
     return FileWrite::Done;
+}
+
+void removeReplaceLeftovers(const QString& folder) {
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!isReplaceLeftover(name)) continue;
+        const QByteArray path = encoded(folder + u'/' + name);
+        // Only a plain file can be one we wrote; a link of that name is someone else's.
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.constData());
+    }
 }
 
 FileWrite appendToFile(const QString& path, const QByteArray& bytes) {

@@ -27,8 +27,15 @@ struct Replacing {
 
 // Writes bytes beside the file, flushes them and checks every step before renaming
 // them over it: the file holds either its old bytes or the new ones. The file keeps
-// its permissions and owner; through a symbolic link its target is replaced.
+// its permissions and owner; through symbolic links, however many in a chain, the file
+// they end at is replaced and the links stay. A durable replace then syncs the folder,
+// so that the rename survives a power cut too.
 FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing how = {});
+
+// Removes the files of the folder (not of its subfolders) that a replace left behind
+// when its run was killed: plain files of the names it gives them, nothing else. Only where no other run may
+// be replacing files there.
+void removeReplaceLeftovers(const QString& folder);
 
 // Adds bytes at the end of the file, made when absent. When not all of them go in,
 // what went in is taken out again (a file made for them is removed).
@@ -45,8 +52,12 @@ public:
     virtual ~DiskSeam() = default;
     // Writes all size bytes at the descriptor's position; false, with errno, when not.
     virtual bool write(int fd, const char* data, qint64 size) = 0;
-    // Flushes what was written to the descriptor's file onto the disk.
+    // Flushes what was written to the descriptor's file, or folder, onto the disk.
     virtual bool flush(int fd) = 0;
+    // Closes the descriptor; false, with errno, when the file system reports a failure
+    // there (a network file system may tell a lost write only then). The descriptor is
+    // closed either way. The real close unless a disk says otherwise.
+    virtual bool close(int fd);
 };
 
 // The real disk; the one in use, the real one unless a test installed another.

@@ -3,6 +3,7 @@
 #include "history/ReportsTestLines.h"
 
 #include "foundation/CodePage.h"
+#include "foundation/Database.h"
 #include "foundation/Globals.h"
 #include "history/Reports.h"
 #include "platform/FileDialog.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 using ::testing::_;
 using ::testing::NiceMock;
@@ -174,6 +176,83 @@ TEST_F(ReportDestinations, TextFileCancelledOrNotWritable) {
     EXPECT_EQ(m_boxes.texts(), QStringList({QStringLiteral("relatorio.txt já existe.\nDeseja substituí-lo?"),
                                             QStringLiteral("Ocorreu erro  57!")}));
     EXPECT_EQ(readFile(QStringLiteral("relatorio.txt")), "antigo");
+}
+
+// Neither report's Save As ("Enviar Lista" to a file, "Criar Agora") replaces a file the
+// program keeps, however it is named or reached: the operator is sent back to the dialog.
+TEST_F(ReportDestinations, SaveAsNeverReplacesAFileTheProgramKeeps) {
+    ASSERT_FALSE(AbreBanco(1, 0, 0, 1, 0).isValid());
+    QDir app(DirAplicacao);
+    ASSERT_TRUE(app.mkpath("KX41PRN/papel") && app.mkdir("exports"));
+    const QStringList keptFiles = {"KX41.MDB-journal", "KX41.MDB-wal",        "KX41.MDB-shm",
+                                   "KX41.ini",         "ChequeTransf.txt",    "KX41.lock",
+                                   "Extenso.ret",      "KX31A.bmp",           "nvlg01.bmp",
+                                   "cop1503.24",       "KX41PRN/memoria.ini", "KX41PRN/papel/0001.txt"};
+    for (const QString& name : keptFiles)
+        writeFile(name, "guardado");
+    ASSERT_TRUE(QFile::link(path("KX41.MDB"), path("exports/relatorio.txt")));
+    ASSERT_TRUE(QFile::link(path("exports/relatorio.txt"), path("exports/corrente.txt")));
+    ASSERT_TRUE(QFile::link(path("KX41.ini"), path("exports/config.ini")));
+
+    struct Case {
+        QString chosen; // in the application folder
+        QString shown;  // the name the message gives
+        QString kept;   // the file that must stay as it was
+    };
+    QList<Case> cases;
+    cases.append({"KX41.MDB", "KX41.MDB", "KX41.MDB"});
+    for (const QString& name : keptFiles)
+        cases.append({name, QFileInfo(name).fileName(), name});
+    cases.append({"exports/relatorio.txt", "relatorio.txt", "KX41.MDB"}); // a link
+    cases.append({"exports/corrente.txt", "corrente.txt", "KX41.MDB"});   // a chain of links
+    cases.append({"exports/config.ini", "config.ini", "KX41.ini"});
+    cases.append({"kx41.mdb-WAL", "kx41.mdb-WAL", "KX41.MDB-wal"});
+    cases.append({"chequetransf.TXT", "chequetransf.TXT", "ChequeTransf.txt"});
+    cases.append({"COP1503.24", "COP1503.24", "cop1503.24"});
+    cases.append({"kx41prn/MEMORIA.INI", "MEMORIA.INI", "KX41PRN/memoria.ini"});
+    cases.append({"KX41PRN/novo", "novo.txt", QString()}); // not made yet
+
+    const std::pair<const char*, std::function<void()>> callers[] = {
+        {"Enviar Lista", [&] { RelCompactoImpressora(sampleLines(3), 1, &m_selection); }},
+        {"Criar Agora", [] { CriarRelatorioGeral(); }},
+    };
+    const QByteArray database = readFile("KX41.MDB");
+    for (const auto& [caller, run] : callers)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(caller) + " over " + c.chosen.toStdString());
+            m_dialogs.clear();
+            m_boxes.clear();
+            m_dialogs.queueFileName(path(c.chosen));
+            m_dialogs.queueCancel();
+            run();
+            EXPECT_EQ(m_boxes.texts(),
+                      QStringList({c.shown + " é um arquivo do programa e não pode ser substituído.\n"
+                                             "Escolha outro nome."}));
+            EXPECT_EQ(m_dialogs.asked().size(), 2);
+            if (!c.kept.isEmpty())
+                EXPECT_EQ(readFile(c.kept), c.kept == "KX41.MDB" ? database : QByteArray("guardado"));
+        }
+    EXPECT_FALSE(QFile::exists(path("KX41PRN/novo.txt")));
+    EXPECT_EQ(QDir::currentPath(), QDir(DirAplicacao).canonicalPath());
+}
+
+// A report the operator saved in the application folder is his, whatever its name
+// looks like: it may be replaced.
+TEST_F(ReportDestinations, ReportSavedBeforeIsReplacedAgain) {
+    for (const QString& name : {"relatorio.txt", "KX41.txt", "cop1503.txt", "KX41PRN.txt", "Extenso.txt"}) {
+        SCOPED_TRACE(name.toStdString());
+        m_boxes.clear();
+        m_dialogs.queueFileName(path(name));
+        RelCompactoImpressora(sampleLines(40), 1, &m_selection);
+        ASSERT_TRUE(m_boxes.shown().isEmpty());
+        m_dialogs.queueFileName(path(name));
+        m_boxes.queueAnswer(vbYes);
+        RelNormalImpressora(sampleLines(1), 1, &m_selection);
+        EXPECT_EQ(m_boxes.texts(), QStringList({name + " já existe.\nDeseja substituí-lo?"}));
+        EXPECT_EQ(readFile(name),
+                  toCp1252(pages(sampleLines(1), ReportForm::NormalPrinter, 13, QStringLiteral("\r\n"))
+                               .join(QString())));
+    }
 }
 
 TEST_F(ReportDestinations, DesktopPrinterJobInTheFixedPitchFont) {

@@ -42,9 +42,17 @@ protected:
         f.write("x");
     }
     QString ask() {
-        return askSaveAsFileName(
-            m_request, {app(QStringLiteral("KX41.MDB")), app(QStringLiteral("KX41.ini"))}, m_app.path());
+        KeptFiles kept;
+        kept.folder = m_app.path();
+        kept.names << "KX41.MDB"
+                   << "KX41.ini"
+                   << "KX41.lock"
+                   << "nvlg01.bmp";
+        kept.patterns << "cop[0-9][0-9][0-9][0-9].[0-9][0-9]";
+        kept.folders << "KX41PRN";
+        return askSaveAsFileName(m_request, kept, m_app.path());
     }
+    static void link(const QString& target, const QString& link) { ASSERT_TRUE(QFile::link(target, link)); }
 
     QTemporaryDir m_app;
     QTemporaryDir m_other;
@@ -163,4 +171,76 @@ TEST_F(SaveAs, WidgetDialogHandsBackTheTypedName) {
     EXPECT_EQ(ask(), other("antigo.txt"));
     EXPECT_EQ(filtersSeen, QStringList({"Arquivo Texto (*.txt)", "Todos os Arquivos (*.*)"}));
     EXPECT_EQ(m_boxes.texts(), QStringList({"antigo.txt já existe.\nDeseja substituí-lo?"}));
+}
+
+// The guard looks at the file a name lands on, not at the name: links, chains of links,
+// folders reached through links, other letter cases, names that do not exist yet.
+TEST_F(SaveAs, KeptFilesAreRefusedHoweverTheyAreReached) {
+    ASSERT_TRUE(QDir(m_app.path()).mkpath("KX41PRN/papel"));
+    touch(app("KX41PRN/memoria.ini"));
+    touch(app("cop1503.24"));
+    touch(app("relatorio.txt"));
+    touch(other("logo.bmp"));
+    touch(other("papel.txt"));
+    touch(other("comum.txt"));
+    // Kept files that are links themselves lead elsewhere.
+    link(other("logo.bmp"), app("nvlg01.bmp"));
+    link(other("papel.txt"), app("KX41PRN/papel/folha.txt"));
+    link(app("KX41.MDB"), other("link-banco.txt"));
+    link(app("KX41.ini"), other("fim.txt"));
+    link(other("fim.txt"), other("meio.txt"));
+    link(other("meio.txt"), other("corrente.txt"));
+    link(app("kx41.mdb"), other("caixa.txt"));  // the database in another case, a name that is not there
+    link(app("KX41.lock"), other("solto.txt")); // the lock, not made yet
+    link(app("kx41prn/novo.txt"), other("impressora.txt"));
+    link(m_app.path(), other("pasta"));
+    link(other("comum.txt"), other("atalho.txt"));
+    ASSERT_TRUE(QDir(m_app.path()).mkdir("KX41PRNX"));
+
+    const QString refused =
+        QStringLiteral(" é um arquivo do programa e não pode ser substituído.\nEscolha outro nome.");
+    const QString exists = QStringLiteral(" já existe.\nDeseja substituí-lo?");
+    const struct {
+        const char* what;
+        QString chosen;
+        bool kept;
+    } cases[] = {
+        {"a link to the database", other("link-banco.txt"), true},
+        {"a chain of links to the settings", other("corrente.txt"), true},
+        {"a link to the database's name in another case", other("caixa.txt"), true},
+        {"a link to a kept file not made yet", other("solto.txt"), true},
+        {"a link into the printer's folder, in another case", other("impressora.txt"), true},
+        {"the settings through a link to the application folder", other("pasta/KX41.ini"), true},
+        {"the file a kept link leads to", other("logo.bmp"), true},
+        {"the file a link in the printer's folder leads to", other("papel.txt"), true},
+        {"a name not made yet in the printer's folder", app("KX41PRN/novo"), true},
+        {"the printer's memory in another case", app("kx41prn/MEMORIA.INI"), true},
+        {"a copy file in another case", app("COP1503.24"), true},
+        {"a copy file not made yet", app("cop0101.25"), true},
+        {"a report saved before in the application folder", app("relatorio.txt"), false},
+        {"a link to an ordinary file", other("atalho.txt"), false},
+        {"a folder named like the printer's and more", app("KX41PRNX/r.txt"), false},
+        {"a name like a copy file's that is none", app("cop1503.txt"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dialogs.clear();
+        m_boxes.clear();
+        m_dialogs.queueFileName(c.chosen);
+        m_dialogs.queueCancel();
+        m_boxes.queueAnswer(vbYes);
+        const QString withSuffix = QFileInfo(c.chosen).fileName().contains(u'.')
+                                       ? QFileInfo(c.chosen).fileName()
+                                       : QFileInfo(c.chosen).fileName() + ".txt";
+        const QString answer = ask();
+        if (c.kept) {
+            EXPECT_TRUE(answer.isEmpty());
+            EXPECT_EQ(m_boxes.texts(), QStringList({withSuffix + refused}));
+            EXPECT_EQ(m_dialogs.asked().size(), 2) << "back to the dialog";
+        } else {
+            EXPECT_EQ(answer, QFileInfo(c.chosen).absoluteFilePath());
+            const bool there = QFileInfo::exists(c.chosen);
+            EXPECT_EQ(m_boxes.texts(), there ? QStringList({withSuffix + exists}) : QStringList());
+        }
+    }
 }

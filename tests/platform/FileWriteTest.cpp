@@ -1,6 +1,7 @@
 #include "platform/FileWrite.h"
 
 #include "support/FullDisk.h"
+#include "support/ImmutableFlag.h"
 #include "support/QtPrinting.h"
 
 #include <QDir>
@@ -8,8 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::FileWrite;
+using platform::Replacing;
 
 namespace {
 
@@ -22,6 +25,13 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString& folder) {
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
 }
 
 // Text of a given size, lines and all, so that a cut shows.
@@ -89,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Disks, FileWriteOnAFullDisk, kEveryFilling, fillingName
 INSTANTIATE_TEST_SUITE_P(Disks, AppendOnAFullDisk,
                          ::testing::Values(Filling::NoRoom, Filling::RoomForAFewBytes, Filling::RealTmpfs),
                          fillingName);
+// A file system may tell a lost write only when the file is closed.
+INSTANTIATE_TEST_SUITE_P(Closing, FileWriteOnAFullDisk, ::testing::Values(Filling::CloseFails), fillingName);
+INSTANTIATE_TEST_SUITE_P(Closing, AppendOnAFullDisk, ::testing::Values(Filling::CloseFails), fillingName);
 
 TEST(FileWrite, ReplacedFileKeepsItsPermissionsAndLinks) {
     QTemporaryDir dir;
@@ -129,4 +142,210 @@ TEST(FileWrite, AppendedRecordsFollowOneAnother) {
     ASSERT_EQ(platform::appendToFile(file, "\"um\"\r\n"), FileWrite::Done);
     ASSERT_EQ(platform::appendToFile(file, "\"dois\"\r\n"), FileWrite::Done);
     EXPECT_EQ(readBytes(file), "\"um\"\r\n\"dois\"\r\n");
+}
+
+TEST(FileWrite, ChainOfLinksReplacesTheFileItEndsAt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("dados"));
+    const QString file = dir.filePath("dados/KX41.ini");
+    writeBytes(file, "velho");
+    // A relative link in the middle, an absolute one in front.
+    ASSERT_EQ(::symlink("dados/KX41.ini", QFile::encodeName(dir.filePath("meio.ini")).constData()), 0);
+    ASSERT_TRUE(QFile::link(dir.filePath("meio.ini"), dir.filePath("frente.ini")));
+
+    ASSERT_EQ(platform::replaceFile(dir.filePath("frente.ini"), "novo"), FileWrite::Done);
+    EXPECT_EQ(readBytes(file), "novo");
+    EXPECT_EQ(QFileInfo(dir.filePath("meio.ini")).symLinkTarget(), file);
+    EXPECT_EQ(QFileInfo(dir.filePath("frente.ini")).symLinkTarget(), dir.filePath("meio.ini"));
+    EXPECT_EQ(entries(dir.path()), QStringList({"dados", "frente.ini", "meio.ini"}));
+    EXPECT_EQ(entries(dir.filePath("dados")), QStringList({"KX41.ini"}));
+
+    // Links that lead back to themselves end nowhere.
+    ASSERT_TRUE(QFile::link(dir.filePath("volta.ini"), dir.filePath("ida.ini")));
+    ASSERT_TRUE(QFile::link(dir.filePath("ida.ini"), dir.filePath("volta.ini")));
+    EXPECT_EQ(platform::replaceFile(dir.filePath("ida.ini"), "x"), FileWrite::NotOpened);
+    EXPECT_TRUE(QFileInfo(dir.filePath("ida.ini")).isSymLink());
+}
+
+// The file written beside has a short name of its own: a name at the file system's
+// limit is replaced like any other.
+TEST(FileWrite, NameOfTheLongestLegalLengthIsReplaced) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* what;
+        QString name;
+    } cases[] = {
+        {"plain letters", QString(251, u'r') + QStringLiteral(".txt")},
+        {"accented letters, two bytes each", QString(125, u'\u00E7') + QStringLiteral("r.txt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(QFile::encodeName(c.name).size(), 255);
+        const QString file = dir.filePath(c.name);
+        EXPECT_EQ(platform::replaceFile(file, "primeiro"), FileWrite::Done);
+        EXPECT_EQ(platform::replaceFile(file, "segundo"), FileWrite::Done);
+        EXPECT_EQ(readBytes(file), "segundo");
+        EXPECT_EQ(entries(dir.path()), QStringList({c.name}));
+        QFile::remove(file);
+    }
+}
+
+namespace {
+
+// The real disk, noting every folder flushed and what the replaced file held then.
+class FolderSyncs : public platform::DiskSeam {
+public:
+    explicit FolderSyncs(QString file, bool folderSyncFails)
+        : m_file(std::move(file)), m_fails(folderSyncFails) {
+        platform::setDisk(this);
+    }
+    ~FolderSyncs() override { platform::setDisk(nullptr); }
+    bool write(int fd, const char* data, qint64 size) override {
+        return platform::realDisk().write(fd, data, size);
+    }
+    bool flush(int fd) override {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return platform::realDisk().flush(fd);
+        seen << readBytes(m_file);
+        if (!m_fails) return platform::realDisk().flush(fd);
+        errno = EIO;
+        return false;
+    }
+
+    QList<QByteArray> seen; // the file's bytes at each folder sync
+
+private:
+    QString m_file;
+    bool m_fails;
+};
+
+} // namespace
+
+// A rename is on the disk only once its folder is: a power cut must not bring the old
+// file back after the replace was told done.
+TEST(FileWrite, FolderIsSyncedAfterTheRename) {
+    const struct {
+        const char* what;
+        bool durable;
+        bool folderSyncFails;
+        QList<QByteArray> seen;
+    } cases[] = {
+        {"durable replace syncs the folder with the new file in place", true, false, {"novo"}},
+        // The new bytes are in place and flushed: the file is not as it was.
+        {"a failing folder sync still leaves the replace done", true, true, {"novo"}},
+        {"a file read back at once waits for no disk", false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath("memoria.ini");
+        writeBytes(file, "velho");
+        FolderSyncs disk(file, c.folderSyncFails);
+        EXPECT_EQ(platform::replaceFile(file, "novo", {.durable = c.durable}), FileWrite::Done);
+        EXPECT_EQ(disk.seen, c.seen);
+        EXPECT_EQ(readBytes(file), "novo");
+        EXPECT_EQ(entries(dir.path()), QStringList({"memoria.ini"}));
+    }
+}
+
+// A folder where the operator may change files but make none (Extenso.ret, a report):
+// the file itself is written over, and only for the writers that ask for it.
+TEST(FileWrite, FolderThatRefusesANewFileIsWrittenInPlaceWhenAsked) {
+    const struct {
+        const char* what;
+        bool inPlace;
+        FileWrite result;
+        QByteArray after;
+    } cases[] = {
+        {"in place when asked", true, FileWrite::Done, "novo e mais longo"},
+        {"otherwise refused", false, FileWrite::NotOpened, "velho"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath("Extenso.ret");
+        writeBytes(file, "velho");
+        ImmutableFlag refusing(dir.path());
+        if (!refusing.isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
+        EXPECT_EQ(platform::replaceFile(file, "novo e mais longo", {.inPlaceWhenRefused = c.inPlace}),
+                  c.result);
+        EXPECT_EQ(readBytes(file), c.after);
+        EXPECT_EQ(entries(dir.path()), QStringList({"Extenso.ret"}));
+    }
+}
+
+// A disk that has no file left to give is full, not refusing: writing in place there
+// would cut the file short on the next failure.
+TEST(FileWrite, DiskWithoutRoomForANewFileIsNotWrittenInPlace) {
+    SmallTmpfs disk("nr_inodes=16");
+    if (!disk.isMounted()) GTEST_SKIP() << "a tmpfs can be mounted only by root";
+    const QString file = disk.path() + QStringLiteral("/relatorio.txt");
+    const QString other = disk.path() + QStringLiteral("/outro.txt");
+    writeBytes(file, "velho");
+    writeBytes(other, "velho");
+    ASSERT_GT(disk.takeEveryInode(), 0);
+
+    EXPECT_EQ(platform::replaceFile(file, "novo", {.inPlaceWhenRefused = true}), FileWrite::NotOpened);
+    EXPECT_EQ(readBytes(file), "velho");
+    EXPECT_EQ(entries(disk.path()), QStringList({"inodes", "outro.txt", "relatorio.txt"}));
+    // There was room for the bytes: only the missing file stopped the write.
+    EXPECT_EQ(platform::appendToFile(other, " e novo"), FileWrite::Done);
+    EXPECT_EQ(readBytes(other), "velho e novo");
+}
+
+TEST(FileWrite, RefusedRenameFailsAndLeavesNothingBeside) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("KX41.ini");
+    writeBytes(file, "velho");
+    ImmutableFlag fixed(file);
+    if (!fixed.isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
+    for (bool inPlace : {false, true}) {
+        EXPECT_EQ(platform::replaceFile(file, "novo", {.inPlaceWhenRefused = inPlace}),
+                  FileWrite::NotWritten);
+        EXPECT_EQ(readBytes(file), "velho");
+        EXPECT_EQ(entries(dir.path()), QStringList({"KX41.ini"}));
+    }
+}
+
+// Only the names the replace makes go; an operator's file that looks like one stays.
+TEST(FileWrite, LeftoversOfAKilledReplaceAreRemovedAndNothingElse) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeBytes(dir.filePath("KX41.ini"), "velho");
+    const QString leftover = leftoverOfAKilledReplace(dir.filePath("KX41.ini"));
+    ASSERT_FALSE(leftover.isEmpty());
+    const QString second = leftoverOfAKilledReplace(dir.filePath("KX41.ini"));
+    ASSERT_FALSE(second.isEmpty());
+    const QString leftoverName = QFileInfo(leftover).fileName();
+    ASSERT_EQ(entries(dir.path()).size(), 3);
+
+    const QStringList operators = {
+        ".KX41.ini.bak",                     // a copy kept by hand beside the settings
+        leftoverName.toUpper(),              // another letter case
+        leftoverName.chopped(1),             // shorter
+        leftoverName + u'0',                 // longer
+        leftoverName.mid(1),                 // not hidden
+        leftoverName.chopped(1) + u'\u00E9', // a letter outside the names made
+        leftoverName.chopped(1) + u'.',
+    };
+    for (const QString& name : operators)
+        writeBytes(dir.filePath(name), "do operador");
+    // A link or a folder of such a name is no file the replace made.
+    const QString linkName = leftoverName.chopped(1) + (leftoverName.endsWith(u'a') ? u'b' : u'a');
+    ASSERT_TRUE(QFile::link(dir.filePath("KX41.ini"), dir.filePath(linkName)));
+    const QString folderName = leftoverName.chopped(1) + (leftoverName.endsWith(u'c') ? u'd' : u'c');
+    ASSERT_TRUE(QDir(dir.path()).mkdir(folderName));
+
+    platform::removeReplaceLeftovers(dir.path());
+
+    QStringList expected = operators;
+    expected << "KX41.ini" << linkName << folderName;
+    expected.sort();
+    EXPECT_EQ(entries(dir.path()), expected);
+    EXPECT_EQ(readBytes(dir.filePath("KX41.ini")), "velho");
 }

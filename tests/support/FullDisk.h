@@ -15,14 +15,17 @@
 #include <memory>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The disk with room for room more bytes: a write takes what fits, then fails as a
-// full disk does. With flushFails, what was written never reaches the disk instead.
+// full disk does. With flushFails, what was written never reaches the disk instead;
+// with closeFails, the file system reports the loss only when the file is closed.
 // In use while it lives.
 class FullDisk : public platform::DiskSeam {
 public:
-    explicit FullDisk(qint64 room = 0, bool flushFails = false) : m_room(room), m_flushFails(flushFails) {
+    explicit FullDisk(qint64 room = 0, bool flushFails = false, bool closeFails = false)
+        : m_room(room), m_flushFails(flushFails), m_closeFails(closeFails) {
         platform::setDisk(this);
     }
     ~FullDisk() override { platform::setDisk(nullptr); }
@@ -42,22 +45,60 @@ public:
         errno = EIO;
         return false;
     }
+    bool close(int fd) override {
+        const bool closed = platform::realDisk().close(fd);
+        if (!m_closeFails) return closed;
+        errno = EIO;
+        return false;
+    }
 
 private:
     qint64 m_room;
     bool m_flushFails;
+    bool m_closeFails;
 };
+
+// What a replace of path leaves beside it when its run is killed before the rename:
+// the file of the name replaceFile gave it, with the bytes written so far. Answers its
+// path, empty when the replace wrote nothing beside the file.
+inline QString leftoverOfAKilledReplace(const QString& path, const QByteArray& bytes = "meio escrito") {
+    class NameTaker : public platform::DiskSeam {
+    public:
+        bool write(int fd, const char*, qint64) override {
+            const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+            char name[4096];
+            const ssize_t n = ::readlink(link.constData(), name, sizeof name);
+            if (n > 0) taken = QFile::decodeName(QByteArray(name, n));
+            errno = EIO;
+            return false;
+        }
+        bool flush(int fd) override { return platform::realDisk().flush(fd); }
+        QString taken;
+    } taker;
+    platform::setDisk(&taker);
+    platform::replaceFile(path, "novo");
+    platform::setDisk(nullptr);
+    // The run that failed took it away; a killed one would not have.
+    if (!taker.taken.isEmpty()) {
+        QFile leftover(taker.taken);
+        if (!leftover.open(QIODevice::NewOnly) || leftover.write(bytes) != bytes.size()) return QString();
+    }
+    return taker.taken;
+}
 
 // A 400 KB tmpfs on a temporary folder, seen by this thread only: the kernel takes it
 // away with the process whatever the test does, and it is unmounted when this goes.
+// Options add to or change the mount's, "nr_inodes=16" for a disk that runs out of
+// files before it runs out of bytes.
 class SmallTmpfs {
 public:
-    SmallTmpfs() {
+    explicit SmallTmpfs(const QByteArray& options = QByteArray()) {
         if (::geteuid() != 0 || !m_dir.isValid()) return;
         const QByteArray path = QFile::encodeName(m_dir.path());
         // A mount namespace of its own when the system allows one, kept from the others.
         if (::unshare(CLONE_NEWNS) == 0) ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
-        m_mounted = ::mount("tmpfs", path.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=400k") == 0;
+        const QByteArray all = options.isEmpty() ? QByteArray("size=400k") : "size=400k," + options;
+        m_mounted = ::mount("tmpfs", path.constData(), "tmpfs", MS_NOSUID | MS_NODEV, all.constData()) == 0;
     }
     ~SmallTmpfs() {
         if (m_mounted) ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
@@ -80,13 +121,26 @@ public:
     }
     static QString fillerName() { return QStringLiteral("enchimento"); }
 
+    // Takes every file the disk has left, in a folder of its own: no new file can be
+    // made, while the bytes of the files there can still grow. Answers how many it took.
+    int takeEveryInode() const {
+        const QString folder = path() + QStringLiteral("/inodes");
+        int taken = ::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 ? 1 : 0;
+        for (;; ++taken) {
+            const QByteArray name = QFile::encodeName(folder + u'/' + QString::number(taken));
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (fd < 0) return taken;
+            ::close(fd);
+        }
+    }
+
 private:
     QTemporaryDir m_dir;
     bool m_mounted = false;
 };
 
 // The ways a disk fills up under a writer, each a row of the full-disk tests.
-enum class Filling { NoRoom, RoomForAFewBytes, FlushFails, RealTmpfs };
+enum class Filling { NoRoom, RoomForAFewBytes, FlushFails, RealTmpfs, CloseFails };
 
 inline std::string fillingName(const ::testing::TestParamInfo<Filling>& info) {
     switch (info.param) {
@@ -98,6 +152,8 @@ inline std::string fillingName(const ::testing::TestParamInfo<Filling>& info) {
         return "FlushFails";
     case Filling::RealTmpfs:
         return "RealTmpfs";
+    case Filling::CloseFails:
+        return "CloseFails";
     }
     return "";
 }
@@ -131,6 +187,9 @@ public:
             break;
         case Filling::RealTmpfs:
             m_tmpfs->fill();
+            break;
+        case Filling::CloseFails:
+            m_disk = std::make_unique<FullDisk>(1 << 30, false, true);
             break;
         }
     }
