@@ -1,48 +1,14 @@
 #include "banklayouts/AjustaChequeTransferencia.h"
 #include "banklayouts/BankFixture.h"
 
+#include "support/ImmutableFlag.h"
+
 #include <QDir>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kValue =
     QStringLiteral("002,005,007,012,012,015,015,091,023,008,060,093,060,093    ; BANCO EXEMPLO");
-
-// The immutable flag on a file while this lives: even root cannot append to it.
-class ImmutableFile {
-public:
-    explicit ImmutableFile(const QString& path) : m_path(QFile::encodeName(path)) { m_set = flag(true); }
-    ~ImmutableFile() {
-        if (m_set) flag(false);
-    }
-    ImmutableFile(const ImmutableFile&) = delete;
-    ImmutableFile& operator=(const ImmutableFile&) = delete;
-    bool isSet() const { return m_set; }
-    void lift() {
-        if (m_set) m_set = !flag(false);
-    }
-
-private:
-    bool flag(bool on) const {
-        const int fd = ::open(m_path.constData(), O_RDONLY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
-    QByteArray m_path;
-    bool m_set = false;
-};
 
 } // namespace
 
@@ -268,7 +234,7 @@ TEST_F(BancTransTest, IncluirMendsABankStoredInTheSettingsOnly) {
         if (c.listBefore) writeFile("ChequeTransf.txt", c.listBefore);
 
         if (c.refusedAppend) {
-            ImmutableFile locked(path("ChequeTransf.txt"));
+            ImmutableFlag locked(path("ChequeTransf.txt"));
             ASSERT_TRUE(locked.isSet());
             addExample("237", "VELHO");
             EXPECT_EQ(m_boxes.texts(),

@@ -4,16 +4,13 @@
 #include "foundation/WordsAndDates.h"
 #include "kx4132/EmulatedKx41.h"
 #include "support/AppFixture.h"
+#include "support/ImmutableFlag.h"
 
 #include <QDir>
 #include <QFile>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <memory>
 #include <optional>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 using kx4132::amountInWords;
 
@@ -80,36 +77,6 @@ TEST(Extenso, CurrencyNamesAreCapitalised) {
 }
 
 namespace {
-
-// The immutable flag on a file or folder while this lives (root only): an immutable
-// folder takes no new file and gives up none, an immutable file takes no write.
-class Immutable {
-public:
-    explicit Immutable(const QString& path) : m_path(path) { m_set = flag(true); }
-    ~Immutable() {
-        if (m_set) flag(false);
-    }
-    Immutable(const Immutable&) = delete;
-    Immutable& operator=(const Immutable&) = delete;
-    bool isSet() const { return m_set; }
-
-private:
-    bool flag(bool on) const {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    }
-
-    QString m_path;
-    bool m_set = false;
-};
 
 const QString kWordsName = QStringLiteral("Extenso.ret");
 
@@ -186,7 +153,7 @@ TEST_F(WordsFile, TheFileOfThatVeryNameHoldsTheWordsWhateverTheFolderListsFirst)
         ASSERT_TRUE(QDir::setCurrent(folder.path()));
         const QStringList others = layOldWordsFiles(folder);
         ASSERT_FALSE(others.isEmpty()) << "no other spelling is listed before " << kWordsName.toStdString();
-        std::optional<Immutable> lockedName, lockedFolder;
+        std::optional<ImmutableFlag> lockedName, lockedFolder;
         if (c.nameTakesNoWrite) lockedName.emplace(folder.filePath(kWordsName));
         if (c.folderTakesNoNewFile) lockedFolder.emplace(folder.path());
         if ((lockedName && !lockedName->isSet()) || (lockedFolder && !lockedFolder->isSet()))

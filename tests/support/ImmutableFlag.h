@@ -20,6 +20,10 @@ public:
 
     // False where the file system keeps no such flag, or the test does not run as root.
     bool isSet() const { return m_set; }
+    // Takes the flag off before this goes.
+    void lift() {
+        if (m_set) m_set = !change(false);
+    }
 
 private:
     bool change(bool on) const {
