@@ -242,19 +242,8 @@ QString askReportFile() {
     platform::SaveAsRequest request;
     request.filter = kReportFilter;
     request.defaultSuffix = QStringLiteral("txt");
-    platform::KeptFiles kept;
-    kept.folder = DirAplicacao;
-    // The database with SQLite's files beside it, which it needs to open whole.
-    for (const char* side : {"", "-journal", "-wal", "-shm"})
-        kept.names << ArquivoBanco + QString::fromLatin1(side);
-    kept.names << QStringLiteral("KX41.ini") << QStringLiteral("ChequeTransf.txt")
-               << QStringLiteral("KX41.lock") << QStringLiteral("Extenso.ret") << QStringLiteral("KX31A.bmp")
-               << QStringLiteral("nvlg01.bmp");
-    // The copy files "copDDMM.YY".
-    kept.patterns << QStringLiteral("cop[0-9][0-9][0-9][0-9].[0-9][0-9]");
-    // The printer's memory, its log and its paper.
-    kept.folders << QStringLiteral("KX41PRN");
-    return platform::askSaveAsFileName(request, kept, DirAplicacao);
+    return platform::askSaveAsFileName(request, platform::programFiles(DirAplicacao, ArquivoBanco),
+                                       DirAplicacao);
 }
 
 void select(ReportSelection* selection, int line) {

@@ -134,6 +134,28 @@ void setFileDialogs(FileDialogSeam* seam) {
     g_seam = seam;
 }
 
+KeptFiles programFiles(const QString& folder, const QString& database) {
+    KeptFiles kept;
+    kept.folder = folder;
+    // The database with SQLite's files beside it, which it needs to open whole.
+    for (const char* side : {"", "-journal", "-wal", "-shm"})
+        kept.names << database + QString::fromLatin1(side);
+    kept.names << QStringLiteral("KX41.ini") << QStringLiteral("ChequeTransf.txt")
+               << QStringLiteral("KX41.lock") << QStringLiteral("Extenso.ret") << QStringLiteral("KX31A.bmp")
+               << QStringLiteral("nvlg01.bmp");
+    // The copy files "copDDMM.YY".
+    kept.patterns << QStringLiteral("cop[0-9][0-9][0-9][0-9].[0-9][0-9]");
+    // The printer's memory, its log and its paper.
+    kept.folders << QStringLiteral("KX41PRN");
+    return kept;
+}
+
+void tellKeptFile(const QString& fileName, const QString& title) {
+    MsgBox(fileName +
+               QStringLiteral(" é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."),
+           vbExclamation, title);
+}
+
 QString askSaveAsFileName(const SaveAsRequest& request, const KeptFiles& kept, const QString& returnFolder) {
     QString chosen;
     for (;;) {
@@ -141,9 +163,7 @@ QString askSaveAsFileName(const SaveAsRequest& request, const KeptFiles& kept, c
         if (name.isEmpty()) break;
         const QFileInfo info(withDefaultSuffix(name, request.defaultSuffix));
         if (isKeptFile(info.absoluteFilePath(), kept)) {
-            MsgBox(info.fileName() + QStringLiteral(" é um arquivo do programa e não pode ser substituído.\n"
-                                                    "Escolha outro nome."),
-                   vbExclamation, request.title);
+            tellKeptFile(info.fileName(), request.title);
             continue;
         }
         if (info.exists() && MsgBox(info.fileName() + QStringLiteral(" já existe.\nDeseja substituí-lo?"),

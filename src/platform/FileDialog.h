@@ -70,6 +70,12 @@ struct KeptFiles {
 // case, also where the file does not exist yet.
 bool isKeptFile(const QString& path, const KeptFiles& kept);
 
+// The files the program keeps in its application folder, the database named so.
+KeptFiles programFiles(const QString& folder, const QString& database = QStringLiteral("KX41.MDB"));
+
+// Tells the operator that the file chosen is one the program keeps.
+void tellKeptFile(const QString& fileName, const QString& title = QString());
+
 // Asks for the name of a file to write until the operator picks one that may be
 // written or cancels:
 // - the default suffix is added to a name without an extension;

@@ -1,9 +1,12 @@
 #include "platform/PrinterJob.h"
 
+#include "platform/AppFolder.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -49,7 +52,16 @@ public:
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-        if (dialog.exec() != QDialog::Accepted) return kPrinterCancelled;
+        for (;;) {
+            if (dialog.exec() != QDialog::Accepted) return kPrinterCancelled;
+            // Printed into a file, never over one of the program's own.
+            const QString file =
+                m_printer.outputFormat() == QPrinter::PdfFormat ? m_printer.outputFileName() : QString();
+            if (file.isEmpty() ||
+                !isKeptFile(QFileInfo(file).absoluteFilePath(), programFiles(applicationFolder())))
+                break;
+            tellKeptFile(QFileInfo(file).fileName());
+        }
         return m_printer.isValid() ? 0 : kPrinterError;
     }
 

@@ -3,6 +3,9 @@
 #include "support/FakeDesktopPrinter.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QPrintDialog>
 #include <QTemporaryDir>
@@ -237,5 +240,44 @@ TEST(WidgetPrinterJob, CancelInThePrintDialogIsSilent) {
     EXPECT_TRUE(sawDialog);
     EXPECT_FALSE(bodyRan);
     EXPECT_TRUE(boxes.shown().isEmpty());
+    setMessageBoxes(nullptr);
+}
+
+// The print dialog's file is never one the program keeps: the operator is told and
+// the dialog shows again.
+TEST(WidgetPrinterJob, PrintIntoAFileNeverGoesOverTheProgramsOwn) {
+    ScriptedMessageBoxes boxes;
+    setMessageBoxes(&boxes);
+    setDesktopPrinter(nullptr);
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("KX41PRN")));
+    qputenv("KX41_HOME", QFile::encodeName(home.path()));
+
+    // The first time the dialog shows, the printer's folder is chosen; then Cancel.
+    int shown = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (shown++ > 0) {
+            dialog->reject();
+            return;
+        }
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(printers && fileName);
+        printers->setCurrentIndex(printers->count() - 1); // printing into a file
+        fileName->setText(home.filePath(QStringLiteral("kx41prn/folha.pdf")));
+        dialog->accept();
+    });
+    timer.start();
+    EXPECT_EQ(runPrinterJob({kFixedPitchFamily, 9}, [](PrinterJob&) { return 0; }), kPrinterCancelled);
+    timer.stop();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(boxes.texts(),
+              QStringList({"folha.pdf é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("KX41PRN/folha.pdf"))));
+    qunsetenv("KX41_HOME");
     setMessageBoxes(nullptr);
 }
