@@ -1,7 +1,8 @@
 // Work whose cost must not grow with the log or the printer's past: the main window's
-// start-up, printing a check (Return on "Insira o Documento."), the start-up purge with
-// nothing old, and the emulated printer printing after many documents; and the start-up
-// purge deleting a hundred thousand old checks.
+// start-up, the first check printed after it (Return on "Insira o Documento."), the
+// start-up purge with nothing old, and the emulated printer's first print after many
+// documents; and the start-up purge deleting a hundred thousand old checks. Each timed
+// once, the first of its kind in a fresh process (Samples.h).
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "Samples.h"
