@@ -83,8 +83,8 @@ private:
     }
 
     // V_CH as the history shows it: digits with dots between thousands and a decimal
-    // comma, a sign and blanks around, rounded to cents; 16 "*" when wider than its
-    // columns, nothing when it does not read as an amount.
+    // comma, a sign and blanks around, rounded to cents (half up at the third decimal); 16 "*" when wider
+    // than its columns, nothing when it does not read as an amount.
     QStringView amount(QStringView text) {
         auto digit = [&text](qsizetype i) {
             return text[i] >= u'0' && text[i] <= u'9' ? text[i].unicode() - u'0' : -1;
@@ -100,8 +100,12 @@ private:
         qint64 whole = 0;
         int wholeDigits = 0;
         bool any = false;
-        for (; i < text.size() && (digit(i) >= 0 || text[i] == u'.'); ++i) {
-            if (text[i] == u'.') continue;
+        // A dot stands between thousands, never at the end nor before the comma.
+        auto separator = [&text](qsizetype i) {
+            return text[i] == u'.' && i + 1 < text.size() && text[i + 1] != u',';
+        };
+        for (; i < text.size() && (digit(i) >= 0 || separator(i)); ++i) {
+            if (separator(i)) continue;
             any = true;
             whole = whole * 10 + digit(i);
             if (whole != 0 && ++wholeDigits > 15) return {};
