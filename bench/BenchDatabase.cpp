@@ -197,6 +197,21 @@ QString printerFolder(int documents) {
     });
 }
 
+bool printBenchChecks(const QString& printerPath, int documents) {
+    UnsyncedDisk quick;
+    platform::setDisk(&quick);
+    kx4132::EmulatedKx41 printer(printerPath);
+    int printed = printer.IniciaPorta("COM1") == 1 ? 0 : -1;
+    while (printed >= 0 && printed < documents)
+        printed = printer.ImprimeCheque("001", "10,00", "FAVORECIDO", "SAO PAULO", "15/03/24", "") == 1
+                      ? printed + 1
+                      : -1;
+    printer.FechaPorta();
+    platform::setDisk(nullptr);
+    if (printed < 0) std::fprintf(stderr, "the printer in %s did not print\n", qPrintable(printerPath));
+    return printed == documents;
+}
+
 bool useFolder(const QString& folder, bool purging) {
     if (folder.isEmpty()) return false;
     qputenv("KX41_HOME", QFile::encodeName(folder));

@@ -32,6 +32,11 @@ QString oldChecksFolder(int logRows);
 // report and on its sheet of paper.
 QString printerFolder(int documents);
 
+// Has the emulated printer of the folder printerPath (an application's KX41PRN) print
+// documents checks more, each on its sheet and in its report, as it prints them for
+// the application; false, telling why on stderr, when one is not printed.
+bool printBenchChecks(const QString& printerPath, int documents);
+
 // Points KX41_HOME at the folder and resets the shared state; the purge keeps every
 // check unless purging is true.
 bool useFolder(const QString& folder, bool purging = false);

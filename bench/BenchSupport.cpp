@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QMap>
+#include <QStringList>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 void settle() {
     QCoreApplication::processEvents();
@@ -27,6 +30,9 @@ struct Result {
 };
 
 QMap<QString, Result> g_results;
+std::map<std::string, std::vector<double>> g_rounds;
+// The goals that had no figures in this run.
+QStringList g_unmeasured;
 
 // The run named, e.g. "BM_HistoryWindowOpens/100000"; nullptr when it did not run.
 const Result* result(const char* name) {
@@ -34,45 +40,96 @@ const Result* result(const char* name) {
     return it == g_results.cend() ? nullptr : &*it;
 }
 
+const std::vector<double>* rounds(const std::string& name) {
+    const auto it = g_rounds.find(name);
+    return it == g_rounds.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+void unmeasured(const char* what) {
+    g_unmeasured << QString::fromUtf8(what);
+}
+
+// The spread of a figure or of a ratio over the rounds, and whether the goal lies
+// within it: some rounds meet the goal and some do not.
+QString spread(const std::vector<double>& values, double goal, const char* format, const char* unit = "") {
+    if (values.size() < 2) return QString();
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    QString text = QStringLiteral("; rounds ") + QString::asprintf(format, *lo) + QStringLiteral("-") +
+                   QString::asprintf(format, *hi) + QString::fromLatin1(unit);
+    if (*lo <= goal && *hi > goal) text += QStringLiteral(", across the goal");
+    return text;
+}
+
+// The ratio of a run's rounds to its anchor's, round by round: both taken in the same
+// round, one after the other.
+std::vector<double> roundRatios(const std::string& run, const std::string& anchor) {
+    std::vector<double> ratios;
+    const std::vector<double>* a = rounds(run);
+    const std::vector<double>* b = rounds(anchor);
+    if (!a || !b) return ratios;
+    for (size_t i = 0; i < std::min(a->size(), b->size()); ++i)
+        if ((*b)[i] > 0) ratios.push_back((*a)[i] / (*b)[i]);
+    return ratios;
+}
+
 void ratio(const char* what, const char* run, const char* anchor, double goal) {
     const Result* a = result(run);
     const Result* b = result(anchor);
-    if (!a || !b || b->ms <= 0) return;
-    std::printf("%-62s %9.2f ms / %9.2f ms = %5.2f  (goal: at most %.2f)\n", what, a->ms, b->ms,
-                a->ms / b->ms, goal);
+    if (!a || !b || b->ms <= 0) return unmeasured(what);
+    std::printf("%-62s %9.2f ms / %9.2f ms = %5.2f  (goal: at most %.2f%s)\n", what, a->ms, b->ms,
+                a->ms / b->ms, goal, qPrintable(spread(roundRatios(run, anchor), goal, "%.2f")));
 }
 
 void below(const char* what, const char* run, double goalMs) {
-    if (const Result* a = result(run))
-        std::printf("%-62s %9.2f ms                      (goal: under %.0f ms)\n", what, a->ms, goalMs);
+    const Result* a = result(run);
+    if (!a) return unmeasured(what);
+    const std::vector<double>* ms = rounds(run);
+    std::printf("%-62s %9.2f ms                      (goal: under %.0f ms%s)\n", what, a->ms, goalMs,
+                ms ? qPrintable(spread(*ms, goalMs, "%.0f", " ms")) : "");
 }
 
 void counter(const char* what, const char* run, const char* name, const char* unit, double scale,
              double goal) {
     const Result* a = result(run);
-    if (!a || !a->counters.count(name)) return;
-    std::printf("%-62s %9.1f %-8s                (goal: at most %.1f)\n", what, a->counters.at(name) / scale,
-                unit, goal);
+    if (!a || !a->counters.count(name)) return unmeasured(what);
+    std::vector<double> scaled;
+    if (const std::vector<double>* values = rounds(std::string(run) + ':' + name))
+        for (const double v : *values)
+            scaled.push_back(v / scale);
+    std::printf("%-62s %9.1f %-8s                (goal: at most %.1f%s)\n", what,
+                a->counters.at(name) / scale, unit, goal, qPrintable(spread(scaled, goal, "%.1f", " MB")));
 }
 
 void counterRatio(const char* what, const char* run, const char* anchor, const char* name,
                   double goal = 1.0) {
     const Result* a = result(run);
     const Result* b = result(anchor);
-    if (!a || !b || !a->counters.count(name) || !b->counters.count(name) || b->counters.at(name) <= 0) return;
+    if (!a || !b || !a->counters.count(name) || !b->counters.count(name) || b->counters.at(name) <= 0)
+        return unmeasured(what);
     const double x = a->counters.at(name) / 1e6, y = b->counters.at(name) / 1e6;
-    std::printf("%-62s %9.1f MB / %9.1f MB = %5.2f  (goal: at most %.2f)\n", what, x, y, x / y, goal);
+    const std::vector<double> ratios =
+        roundRatios(std::string(run) + ':' + name, std::string(anchor) + ':' + name);
+    std::printf("%-62s %9.1f MB / %9.1f MB = %5.2f  (goal: at most %.2f%s)\n", what, x, y, x / y, goal,
+                qPrintable(spread(ratios, goal, "%.2f")));
 }
 
 // Two medians of one run that timed a large case against a small one in turn.
 void pairRatio(const char* what, const char* run, const char* large, const char* small, double goal) {
     const Result* a = result(run);
-    if (!a || !a->counters.count(large) || !a->counters.count(small) || a->counters.at(small) <= 0) return;
+    if (!a || !a->counters.count(large) || !a->counters.count(small) || a->counters.at(small) <= 0)
+        return unmeasured(what);
     const double x = a->counters.at(large), y = a->counters.at(small);
-    std::printf("%-62s %9.2f ms / %9.2f ms = %5.2f  (goal: at most %.2f)\n", what, x, y, x / y, goal);
+    const std::vector<double> ratios =
+        roundRatios(std::string(run) + ':' + large, std::string(run) + ':' + small);
+    std::printf("%-62s %9.2f ms / %9.2f ms = %5.2f  (goal: at most %.2f%s)\n", what, x, y, x / y, goal,
+                qPrintable(spread(ratios, goal, "%.2f")));
 }
 
 } // namespace
+
+void keepRounds(const std::string& name, std::vector<double> values) {
+    g_rounds[name] = std::move(values);
+}
 
 void answerBoxesUnattended() {
     static UnattendedBoxes boxes;
@@ -97,8 +154,9 @@ void GoalReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void GoalReporter::Finalize() {
     ConsoleReporter::Finalize();
-    std::printf("\nGoals, from this run (samples: medians of runs in fresh processes, taken in turn):\n");
-    ratio("Printing a check, 1,000,000 logged / none logged", "BM_PrintCheck/1000000", "BM_PrintCheck/0",
+    std::printf("\nGoals, from this run (samples: medians of runs in fresh processes, taken in turn; "
+                "rounds: the least and the most a round gave):\n");
+    ratio("First check printed, 1,000,000 logged / none logged", "BM_PrintCheck/1000000", "BM_PrintCheck/0",
           1.5);
     ratio("Start-up until idle, 1,000,000 logged / none logged", "BM_StartUp/1000000", "BM_StartUp/0", 1.5);
     ratio("History window, 100,000 checks / anchor (C API, QListWidget)", "BM_HistoryWindowOpens/100000",
@@ -140,4 +198,6 @@ void GoalReporter::Finalize() {
     pairRatio("Deleting a city, 10,000 cities / 100", cities, "delete_10000", "delete_100", 3);
     pairRatio("Amount in words, 10,000 other files in the folder / none", "BM_AmountInWords", "files_10000",
               "files_0", 1.5);
+    if (!g_unmeasured.isEmpty())
+        std::printf("Not measured in this run: %s\n", qPrintable(g_unmeasured.join(QStringLiteral("; "))));
 }

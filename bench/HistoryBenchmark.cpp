@@ -7,16 +7,18 @@
 #include "BenchSupport.h"
 #include "Samples.h"
 #include "foundation/Globals.h"
-#include "foundation/Lists.h"
 #include "history/ExcluiRel.h"
 #include "history/HistoryQueries.h"
 #include "history/Relato.h"
 
 #include <QFile>
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <algorithm>
 #include <sqlite3.h>
@@ -35,25 +37,170 @@ void closeWindows() {
     settle();
 }
 
-QString column(sqlite3_stmt* st, int c) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                             sqlite3_column_bytes(st, c));
+// The anchor's own history line of a row, written plainly field by field: each field
+// decoded from SQLite's UTF-8 and put left or right in its columns, cut to fit them.
+// The columns are the history's: "C |" or "  |", NRCH right in 12, " | ", Banco in 3,
+// " | ", V_CH as "#,###,###,##0.00" right in 16, " | ", Data in 8, " | ", Favor in 74
+// and Index right in 10; 138 characters.
+class AnchorLines {
+public:
+    // The row's columns StCancel, NRCH, Banco, V_CH, Data, Favor and Index, in order.
+    QString line(sqlite3_stmt* st) {
+        QString line;
+        line.reserve(138);
+        line += field(st, 0) == u"C" ? u"C |" : u"  |";
+        putRight(line, field(st, 1), 12);
+        line += u" | ";
+        putLeft(line, field(st, 2), 3);
+        line += u" | ";
+        putRight(line, amount(field(st, 3)), 16);
+        line += u" | ";
+        putLeft(line, field(st, 4), 8);
+        line += u" | ";
+        putLeft(line, field(st, 5), 74);
+        putRight(line, field(st, 6), 10);
+        return line;
+    }
+
+private:
+    // Valid until the next field is read. A leading U+FEFF is a character of the field.
+    QStringView field(sqlite3_stmt* st, int c) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        const int size = sqlite3_column_bytes(st, c);
+        m_text.resize(size);
+        const QChar* end = m_utf8.appendToBuffer(m_text.data(), QByteArrayView(bytes, size));
+        return QStringView(m_text.data(), end - m_text.data());
+    }
+
+    static void putLeft(QString& line, QStringView text, qsizetype width) {
+        line += text.left(width);
+        line.resize(line.size() + width - std::min(text.size(), width), u' ');
+    }
+
+    static void putRight(QString& line, QStringView text, qsizetype width) {
+        line.resize(line.size() + width - std::min(text.size(), width), u' ');
+        line += text.right(width);
+    }
+
+    // V_CH as the history shows it: digits with dots between thousands and a decimal
+    // comma, a sign and blanks around, rounded to cents (half up at the third decimal); 16 "*" when wider
+    // than its columns, nothing when it does not read as an amount.
+    QStringView amount(QStringView text) {
+        auto digit = [&text](qsizetype i) {
+            return text[i] >= u'0' && text[i] <= u'9' ? text[i].unicode() - u'0' : -1;
+        };
+        text = text.trimmed();
+        qsizetype i = 0;
+        bool negative = false;
+        if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+            negative = text[i++] == u'-';
+            while (i < text.size() && text[i] == u' ')
+                ++i;
+        }
+        qint64 whole = 0;
+        int wholeDigits = 0;
+        bool any = false;
+        // A dot stands between thousands, never at the end nor before the comma.
+        auto separator = [&text](qsizetype i) {
+            return text[i] == u'.' && i + 1 < text.size() && text[i + 1] != u',';
+        };
+        for (; i < text.size() && (digit(i) >= 0 || separator(i)); ++i) {
+            if (separator(i)) continue;
+            any = true;
+            whole = whole * 10 + digit(i);
+            if (whole != 0 && ++wholeDigits > 15) return {};
+        }
+        qint64 cents = whole * 100;
+        if (i < text.size() && text[i] == u',') {
+            for (int place = 0; ++i < text.size() && digit(i) >= 0; ++place) {
+                any = true;
+                if (place == 0) cents += 10 * digit(i);
+                if (place == 1) cents += digit(i);
+                if (place == 2 && digit(i) >= 5) cents += 1;
+            }
+        }
+        if (i != text.size() || !any) return {};
+        // Written from its last figure back.
+        qsizetype at = std::size(m_amount);
+        auto put = [&](char16_t c) { m_amount[--at] = c; };
+        put(u'0' + cents % 10);
+        put(u'0' + cents / 10 % 10);
+        put(u',');
+        qint64 figures = cents / 100;
+        for (int n = 0; n == 0 || figures != 0; ++n, figures /= 10) {
+            if (n > 0 && n % 3 == 0) put(u'.');
+            put(u'0' + figures % 10);
+        }
+        if (negative && cents != 0) put(u'-');
+        const qsizetype size = std::size(m_amount) - at;
+        if (size > 16) return u"****************";
+        return QStringView(m_amount + at, size);
+    }
+
+    QStringDecoder m_utf8{QStringDecoder::Utf8,
+                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    QVarLengthArray<QChar, 256> m_text;
+    char16_t m_amount[32];
+};
+
+// Two keys compared by their UTF-16 units, a key marked lower read with A-Z lowered.
+int compareKeys(QStringView a, bool lowerA, QStringView b, bool lowerB) {
+    auto unit = [](QStringView s, qsizetype i, bool lower) {
+        const char16_t c = s[i].unicode();
+        return lower && c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = unit(a, i, lowerA), y = unit(b, i, lowerB);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// The history's order as a plain program would sort it: two ASCII lines letter by
-// letter with A-Z folded, any other pair by listLineLess. Kept here so that the anchor
-// stays the same whatever the application's own sorting becomes.
+// The history's order, by the keys the window sorts by: a line's letters folded and
+// without their accents, then folded, then the line exactly. An ASCII line (nearly
+// every one) is both its keys read with A-Z lowered, told once per line; any other's
+// keys are worked out once.
 void sortPlainly(QStringList& lines) {
-    auto ascii = [](const QString& s) {
-        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    struct Keys {
+        QString base;
+        QString folded;
     };
-    auto lower = [](QChar c) { return c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + 32) : c.unicode(); };
-    std::stable_sort(lines.begin(), lines.end(), [&](const QString& a, const QString& b) {
-        if (!ascii(a) || !ascii(b)) return listLineLess(a, b);
-        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
-            if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]);
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    struct Entry {
+        int line;
+        bool ascii;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(lines.size()));
+    QHash<int, Keys> others;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const bool ascii =
+            std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        entries.push_back({i, ascii});
+        if (ascii) continue;
+        const QString folded = line.normalized(QString::NormalizationForm_C).toCaseFolded();
+        QString base = folded.normalized(QString::NormalizationForm_D);
+        base.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+        others.insert(i, {base, folded});
+    }
+    const QStringList& text = lines;
+    auto base = [&](const Entry& e) -> QStringView {
+        return e.ascii ? text[e.line] : others.constFind(e.line)->base;
+    };
+    auto folded = [&](const Entry& e) -> QStringView {
+        return e.ascii ? text[e.line] : others.constFind(e.line)->folded;
+    };
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (const int c = compareKeys(base(a), a.ascii, base(b), b.ascii)) return c < 0;
+        if (const int c = compareKeys(folded(a), a.ascii, folded(b), b.ascii)) return c < 0;
+        return text[a.line] < text[b.line];
     });
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const Entry& e : entries)
+        sorted.append(std::move(lines[e.line]));
+    lines = std::move(sorted);
 }
 
 // The anchor: a plain Qt program over the same database, which reads the rows a
@@ -82,9 +229,9 @@ public:
             }
         }
         QStringList lines;
+        AnchorLines writer;
         while (sqlite3_step(st) == SQLITE_ROW)
-            lines.append(LinhaHistorico({column(st, 0), column(st, 1), column(st, 2), column(st, 3),
-                                         column(st, 4), column(st, 5), column(st, 6)}));
+            lines.append(writer.line(st));
         sqlite3_finalize(st);
         sortPlainly(lines);
         clear();
@@ -96,6 +243,15 @@ public:
 private:
     sqlite3* m_db = nullptr;
 };
+
+// What a list shows, for the group to compare; read once the clock has stopped.
+void listed(SampleClock& clock, const QListWidget& list) {
+    clock.setListing(list.count(), [&list](int row) { return list.item(row)->text(); });
+}
+
+void listed(SampleClock& clock, const Relato& relato) {
+    clock.setListing(relato.ListCount(), [&relato](int row) { return relato.List(row); });
+}
 
 // The anchor's reading of Data (dd/mm/yy) as yyyymmdd, the two-digit year as 1950..2049.
 const QByteArray kAnchorDate = "((CASE WHEN substr(Data, 7, 2) < '50' THEN '20' ELSE '19' END) || "
@@ -133,7 +289,7 @@ bool windowOpensHere(SampleClock& clock) {
     settle();
     clock.stop();
     if (!relato) return false;
-    clock.setLines(relato->ListCount());
+    listed(clock, *relato);
     closeWindows();
     return true;
 }
@@ -148,11 +304,11 @@ bool anchorOpens(int rows, SampleClock& clock) {
     settle();
     clock.start();
     AnchorList anchor(folder + QStringLiteral("/KX41.MDB"));
-    const bool listed = anchor.list();
+    const bool shown = anchor.list();
     settle();
     clock.stop();
-    clock.setLines(anchor.count());
-    return listed;
+    listed(clock, anchor);
+    return shown;
 }
 
 // Work on the window already open, against the same work by the anchor.
@@ -165,7 +321,7 @@ template <class Work> bool onOpenWindow(int rows, SampleClock& clock, Work work)
     work(relato);
     settle();
     clock.stop();
-    clock.setLines(relato->ListCount());
+    listed(clock, *relato);
     closeWindows();
     return true;
 }
@@ -177,11 +333,11 @@ template <class Work> bool onOpenAnchor(int rows, SampleClock& clock, Work work)
     if (!anchor.list()) return false;
     settle();
     clock.start();
-    const bool listed = work(anchor);
+    const bool shown = work(anchor);
     settle();
     clock.stop();
-    clock.setLines(anchor.count());
-    return listed;
+    listed(clock, anchor);
+    return shown;
 }
 
 Measurement filterOnWindow(const Filter& f) {

@@ -8,6 +8,7 @@
 #include "foundation/Lists.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QStringListModel>
@@ -73,6 +74,9 @@ BENCHMARK(BM_FillPayees)->Unit(benchmark::kMillisecond);
 //                                     the samples take N rounds (5)
 //   kx41_bench --write-log FILE ROWS  appends ROWS generated log rows to the database
 //                                     FILE (e.g. an installed KX41.MDB) and ends
+//   kx41_bench --write-printer FOLDER N
+//                                     has the emulated printer in FOLDER (e.g. an
+//                                     installed KX41PRN) print N checks and ends
 //   kx41_bench --sample NAME ARG      takes one sample (what the runs above start)
 int main(int argc, char** argv) {
     if (argc == 4 && qstrcmp(argv[1], "--write-log") == 0) {
@@ -83,6 +87,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         return writeBenchRows(QString::fromLocal8Bit(argv[2]), rows, 0) ? 0 : 1;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--write-printer") == 0) {
+        bool ok = false;
+        const int documents = QByteArray(argv[3]).toInt(&ok);
+        if (!ok || documents < 0) {
+            std::fprintf(stderr, "N must be a whole number\n");
+            return 2;
+        }
+        QCoreApplication app(argc, argv);
+        return printBenchChecks(QString::fromLocal8Bit(argv[2]), documents) ? 0 : 1;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Taken out before the benchmark library reads the options.

@@ -1,7 +1,8 @@
 // Work whose cost must not grow with the log or the printer's past: the main window's
-// start-up, printing a check (Return on "Insira o Documento."), the start-up purge with
-// nothing old, and the emulated printer printing after many documents; and the start-up
-// purge deleting a hundred thousand old checks.
+// start-up, the first check printed after it (Return on "Insira o Documento."), the
+// start-up purge with nothing old, and the emulated printer's first print after many
+// documents; and the start-up purge deleting a hundred thousand old checks. Each timed
+// once, the first of its kind in a fresh process (Samples.h).
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "Samples.h"
@@ -69,8 +70,8 @@ bool startUp(int rows, SampleClock& clock) {
     return main != nullptr;
 }
 
-// Checks printed and logged from the main window, one a lap; each row is taken out
-// again afterwards so that the log keeps its size.
+// The first check printed and logged from the main window after it loaded, on an
+// empty printer; the row is taken out again afterwards so that the log keeps its size.
 bool printCheck(int rows, SampleClock& clock) {
     if (!useBenchFolder(rows)) return false;
     answerBoxesUnattended();
@@ -82,16 +83,14 @@ bool printCheck(int rows, SampleClock& clock) {
     for (const auto& [field, text] : fields)
         main->Text1(QByteArray(field).toInt())->setText(QString::fromLatin1(text));
     main->CheckBox()->setChecked(true);
-    bool logged = true;
-    for (int lap = 0; lap < 20 && logged; ++lap) {
-        clock.start();
-        main->EmiteCheque();
-        settle();
-        clock.stop();
-        QSqlQuery q(BancoDados());
-        logged = q.exec(QStringLiteral("DELETE FROM Log WHERE rowid = (SELECT max(rowid) FROM Log)")) &&
-                 q.numRowsAffected() == 1;
-    }
+    clock.start();
+    main->EmiteCheque();
+    settle();
+    clock.stop();
+    QSqlQuery q(BancoDados());
+    const bool logged =
+        q.exec(QStringLiteral("DELETE FROM Log WHERE rowid = (SELECT max(rowid) FROM Log)")) &&
+        q.numRowsAffected() == 1;
     closeMain();
     return logged;
 }

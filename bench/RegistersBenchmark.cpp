@@ -117,9 +117,10 @@ template <class Work> double timed(Work work) {
 
 // Each iteration runs step(rows, times) at 100 rows and then at 10,000; step appends
 // the milliseconds of each timed part to times, one vector per part. The counters are
-// the medians, named part_100 and part_10000.
+// the medians, named part_100 and part_10000; every iteration's figures are kept under
+// run:part_100 and run:part_10000.
 template <class Step>
-void alternate(benchmark::State& state, const std::vector<const char*>& parts, Step step) {
+void alternate(benchmark::State& state, const char* run, const std::vector<const char*>& parts, Step step) {
     answerBoxesUnattended();
     std::vector<std::vector<double>> ms[2];
     for (auto& sized : ms)
@@ -139,9 +140,13 @@ void alternate(benchmark::State& state, const std::vector<const char*>& parts, S
         }
         state.SetIterationTime(total / 1000.0);
     }
-    for (int s = 0; s < 2; ++s)
-        for (size_t p = 0; p < parts.size(); ++p)
-            state.counters[std::string(parts[p]) + "_" + std::to_string(kSizes[s])] = median(ms[s][p]);
+    for (int s = 0; s < 2; ++s) {
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const std::string name = std::string(parts[p]) + "_" + std::to_string(kSizes[s]);
+            state.counters[name] = median(ms[s][p]);
+            keepRounds(std::string(run) + ':' + name, ms[s][p]);
+        }
+    }
 }
 
 void pick(Cadastro* w, const QString& code) {
@@ -153,8 +158,8 @@ void pick(Cadastro* w, const QString& code) {
 // The operator's three presses in the register opened by T: a row added, its name
 // changed, the row deleted, each with the list's reload. The window is opened and the
 // presses made once untimed first, so that both sizes are timed warm.
-template <class T> void registerRow(benchmark::State& state) {
-    alternate(state, {"add", "change", "delete"}, [](int rows, std::vector<double>& times) {
+template <class T> void registerRow(benchmark::State& state, const char* run) {
+    alternate(state, run, {"add", "change", "delete"}, [](int rows, std::vector<double>& times) {
         T* w = platform::Forms::show<T>();
         settle();
         settle();
@@ -179,17 +184,17 @@ template <class T> void registerRow(benchmark::State& state) {
 }
 
 void BM_PayeeRegisterRow(benchmark::State& state) {
-    registerRow<Favorec>(state);
+    registerRow<Favorec>(state, "BM_PayeeRegisterRow");
 }
 
 void BM_CityRegisterRow(benchmark::State& state) {
-    registerRow<Cidade>(state);
+    registerRow<Cidade>(state, "BM_CityRegisterRow");
 }
 
 // The search dialog over the payees: one letter typed in its box, and the box cleared
 // again, each refilling the list.
 void BM_SearchTypeAhead(benchmark::State& state) {
-    alternate(state, {"letter", "cleared"}, [](int rows, std::vector<double>& times) {
+    alternate(state, "BM_SearchTypeAhead", {"letter", "cleared"}, [](int rows, std::vector<double>& times) {
         TipoPesquisa = 0;
         Pesquisa* dialog = platform::Forms::show<Pesquisa>();
         settle();
@@ -208,7 +213,7 @@ void BM_SearchTypeAhead(benchmark::State& state) {
 
 // The payees in name order, selected as their listing selects them.
 void BM_ListingByName(benchmark::State& state) {
-    alternate(state, {"select"}, [](int rows, std::vector<double>& times) {
+    alternate(state, "BM_ListingByName", {"select"}, [](int rows, std::vector<double>& times) {
         if (!AbreBanco(0, 0, 0, 0, 0).isNull()) return false;
         const auto select = [] {
             RsLista.open(BancoDados(), QStringLiteral("Favorecido"),
@@ -267,6 +272,8 @@ void BM_AmountInWords(benchmark::State& state) {
     kx4132::setDriver(nullptr);
     state.counters["files_0"] = median(ms[0]);
     state.counters["files_10000"] = median(ms[1]);
+    keepRounds("BM_AmountInWords:files_0", ms[0]);
+    keepRounds("BM_AmountInWords:files_10000", ms[1]);
 }
 
 BENCHMARK(BM_PayeeRegisterRow)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);

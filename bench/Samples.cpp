@@ -39,6 +39,7 @@ double median(std::vector<double> values) {
 
 struct Figures {
     double ms = 0, held = 0, peak = 0, lines = 0;
+    QByteArray digest;
 };
 
 struct Taken {
@@ -71,8 +72,9 @@ Figures sampleInChild(const GroupMember& m, std::string& error) {
     }
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.trimmed().split(' ');
-        if (parts.size() == 5 && parts[0] == kFiguresTag)
-            return {parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble(), parts[4].toDouble()};
+        if (parts.size() == 6 && parts[0] == kFiguresTag)
+            return {parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble(), parts[4].toDouble(),
+                    parts[5]};
     }
     error = "the sample process printed no figures";
     return {};
@@ -101,8 +103,10 @@ void take(Group& g) {
                 t.error = error;
         }
     }
-    // Members of a group compare like with like: the same lines at the end.
+    // Members of a group compare like with like: the same lines at the end, and where
+    // they list them, the same lines in the same order.
     double lines = -1;
+    QByteArray digest;
     for (const GroupMember& m : g.members) {
         const Taken& t = g.samples[memberName(m)];
         if (t.runs.empty()) continue;
@@ -111,13 +115,20 @@ void take(Group& g) {
             std::fprintf(stderr, "warning: %s ends with %.0f lines, another of its group with %.0f\n",
                          memberName(m).c_str(), l, lines);
         lines = l;
+        const QByteArray d = t.runs.front().digest;
+        if (d == "0") continue;
+        if (!digest.isEmpty() && d != digest)
+            std::fprintf(stderr,
+                         "warning: %s lists other lines, or in another order, than another of its group\n",
+                         memberName(m).c_str());
+        digest = d;
     }
 }
 
 void reportMember(benchmark::State& state, const std::shared_ptr<Group>& g, const GroupMember& m) {
     if (!g->taken) take(*g);
     const Taken& t = g->samples[memberName(m)];
-    if (t.runs.empty()) {
+    if (t.runs.empty() || !t.error.empty()) {
         state.SkipWithError(t.error.empty() ? "no sample" : t.error.c_str());
         for (auto _ : state) {
         }
@@ -138,29 +149,52 @@ void reportMember(benchmark::State& state, const std::shared_ptr<Group>& g, cons
     state.counters["fastest_ms"] = *std::min_element(ms.begin(), ms.end());
     state.counters["slowest_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["runs"] = double(t.runs.size());
+    keepRounds(memberName(m), ms);
+    keepRounds(memberName(m) + ":heap", held);
+    keepRounds(memberName(m) + ":peak", peak);
 }
 
 } // namespace
 
 void SampleClock::start() {
+    if (m_started) return;
+    m_started = true;
     m_heapAtStart = heapInUse();
     resetHeapPeak();
-    m_started = nowMs();
+    m_startMs = nowMs();
 }
 
 void SampleClock::stop() {
-    m_laps.push_back(nowMs() - m_started);
+    if (!m_started || m_timed) return;
+    m_timed = true;
+    m_ms = nowMs() - m_startMs;
     m_held = heapInUse() - m_heapAtStart;
-    m_peak = std::max(m_peak, heapPeak());
+    m_peak = heapPeak();
+}
+
+void SampleClock::setListing(int count, const std::function<QString(int)>& line) {
+    m_lines = count;
+    // FNV-1a over the lines' units, each line ended: the same in every process (Qt's
+    // own hashing is seeded per process), and the order counts.
+    quint64 digest = 14695981039346656037ULL;
+    auto add = [&digest](char16_t unit) { digest = (digest ^ unit) * 1099511628211ULL; };
+    for (int i = 0; i < count; ++i) {
+        const QString text = line(i);
+        for (const QChar c : text)
+            add(c.unicode());
+        add(u'\n');
+    }
+    m_digest = digest | 1;
 }
 
 QString SampleClock::figures() const {
-    return QStringLiteral("%1 %2 %3 %4 %5")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
         .arg(QString::fromLatin1(kFiguresTag))
-        .arg(median(m_laps), 0, 'f', 3)
+        .arg(m_ms, 0, 'f', 3)
         .arg(m_held, 0, 'f', 0)
         .arg(m_peak, 0, 'f', 0)
-        .arg(m_lines, 0, 'f', 0);
+        .arg(m_lines, 0, 'f', 0)
+        .arg(m_digest);
 }
 
 void defineMeasurement(const char* name, Measurement measurement) {
@@ -193,7 +227,7 @@ int runSample(int argc, char** argv) {
         return 2;
     }
     SampleClock clock;
-    if (!it->second.run(QByteArray(argv[3]).toInt(), clock)) {
+    if (!it->second.run(QByteArray(argv[3]).toInt(), clock) || !clock.timed()) {
         std::fprintf(stderr, "%s could not run\n", argv[2]);
         return 1;
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times the installed application by hand over logs of several sizes, under X.
 
-    python3 scripts/log-timings.py BUILD DISPLAY [ROWS ...] [--runs=N]
+    python3 scripts/log-timings.py BUILD DISPLAY [ROWS ...] [--runs=N] [--only=CASE,...]
 
 BUILD is a build folder holding kx41 and kx41_bench (e.g. build), DISPLAY an X
 display with a window manager (e.g. Xvfb :33 and openbox). For each log size
@@ -14,14 +14,24 @@ the start-up purge set to keep every check. Then, each run, in a process of its 
   - Alt+R until the history shows: until the window titled "Relatório de Cheques
     Transmitidos" exists and the process is idle;
   - peak memory: the process's peak resident set (VmHWM) with the history open.
-On the largest log, with the history open, "Cancelar Cheque", "Último enviado" (then
+On an empty log, the first check printed after a start (Return on "Insira o
+Documento." until idle, as above, and until the check's sheet is in the paper
+folder, which the printer renames in once it is flushed) with the printer's paper
+folder (KX41PRN/papel) holding 20,000 documents (--documents=N), against an empty
+printer: both printers laid down once by the emulated printer itself (kx41_bench
+--write-printer), each run on a fresh copy of one of them, flushed to the disk
+before the start, the two taken in turn. On the largest log, with the history open, "Cancelar Cheque", "Último enviado" (then
 "Todos") and "Confirmar" are clicked: the time from the click on "Confirmar" until
 idle, and the peak resident set after it, the log copied afresh for every run. And a
 log of 100,000 checks all 400 days old is purged at start-up: the time from Return on
 the question (its box titled "Quillmar") until the log is found empty.
 Every window is waited for by its own title and the process's id together (xdotool
-search --all). Idle means no CPU time used for IDLE_SECONDS; figures are the medians
-of the runs (--runs=N, default 5), after one run that is not counted.
+search --all). Idle means no CPU time used for IDLE_SECONDS, read in the kernel's
+clock ticks (10 ms of CPU): finer counts never settle, as an idle window still
+blinks its caret. Figures are the medians of the runs (--runs=N, default 5), after one
+run that is not counted, each with its spread in brackets (fastest-slowest run); a
+ratio of two figures taken in the same run or round gives the spread of the ratios.
+--only=log,cancel,purge,printer runs only the cases named.
 Needs xdotool and sqlite3.
 """
 import datetime
@@ -34,8 +44,11 @@ import tempfile
 import time
 
 IDLE_SECONDS = 0.5
+POLL_SECONDS = 0.002  # the sheet on paper is looked for as often
 PURGE_ROWS = 100000
+PRINTER_DOCUMENTS = 20000
 TICK = os.sysconf("SC_CLK_TCK")
+CASES = ["log", "cancel", "purge", "printer"]
 
 MAIN = "^Quillmar Document Printer$"
 QUESTION = "^Quillmar$"
@@ -64,16 +77,23 @@ def peak_rss_mb(pid):
     return 0.0
 
 
-def until_idle(pid, start):
-    """Seconds from start until the last CPU tick before the process went idle."""
+def until_idle(pid, start, appeared=None):
+    """Seconds from start until the last CPU tick before the process went idle; with
+    appeared (a file's path), also the seconds until that file first existed."""
     last = cpu_ticks(pid)
     last_change = time.monotonic()
-    while time.monotonic() - last_change < IDLE_SECONDS:
-        time.sleep(0.005)
+    seen = None
+    while time.monotonic() - last_change < IDLE_SECONDS or (appeared and seen is None):
+        if appeared and time.monotonic() - start > 60:
+            raise RuntimeError(f"no {appeared} after a minute")
+        time.sleep(POLL_SECONDS)
+        if appeared and seen is None and os.path.exists(appeared):
+            seen = time.monotonic() - start
         now = cpu_ticks(pid)
         if now != last:
             last, last_change = now, time.monotonic()
-    return max(0.0, last_change - start)
+    idle = max(0.0, last_change - start)
+    return (idle, seen) if appeared else idle
 
 
 def xdo(display, *args, timeout=120):
@@ -143,26 +163,65 @@ def open_history(display, app):
     return history, until_idle(app.pid, t)
 
 
+def print_check(display, app, sheet=None):
+    """Seconds from Return on "Insira o Documento." until idle, the main window idle;
+    with sheet, and until that sheet is on the printer's paper."""
+    main = window_named(display, app.pid, MAIN)
+    xdo(display, "windowactivate", "--sync", main)
+    for text in ["001", "1234,56", "FULANO DE TAL", "SAO PAULO", "150324"]:
+        xdo(display, "type", "--delay", "10", text)
+        xdo(display, "key", "Return")
+    xdo(display, "type", "--delay", "10", "123456")
+    until_idle(app.pid, time.monotonic())
+    xdo(display, "key", "alt+h")
+    window_named(display, app.pid, PROMPT)
+    until_idle(app.pid, time.monotonic())
+    t = time.monotonic()
+    xdo(display, "key", "Return")
+    return until_idle(app.pid, t, sheet)
+
+
 def run_once(display, folder):
     start_time = time.monotonic()
     app = start(display, folder)
     try:
-        main = window_named(display, app.pid, MAIN)
+        window_named(display, app.pid, MAIN)
         started = until_idle(app.pid, start_time)
-        xdo(display, "windowactivate", "--sync", main)
-        for text in ["001", "1234,56", "FULANO DE TAL", "SAO PAULO", "150324"]:
-            xdo(display, "type", "--delay", "10", text)
-            xdo(display, "key", "Return")
-        xdo(display, "type", "--delay", "10", "123456")
-        until_idle(app.pid, time.monotonic())
-        xdo(display, "key", "alt+h")
-        window_named(display, app.pid, PROMPT)
-        until_idle(app.pid, time.monotonic())
-        t = time.monotonic()
-        xdo(display, "key", "Return")
-        printed = until_idle(app.pid, t)
+        printed = print_check(display, app)
         _, history = open_history(display, app)
         return started, printed, history, peak_rss_mb(app.pid)
+    finally:
+        stop(app)
+
+
+def lay_down_printer(build, folder, documents):
+    """A printer folder whose emulated printer has printed that many checks itself."""
+    printer = os.path.join(folder, "KX41PRN")
+    subprocess.run([os.path.join(build, "bench", "kx41_bench"), "--write-printer", printer, str(documents)],
+                   check=True)
+    return printer
+
+
+def next_sheet(printer):
+    """The paper file the printer's next check goes to: numbered after its last sheet."""
+    paper = os.path.join(printer, "papel")
+    numbers = [int(name[:6]) for name in os.listdir(paper) if name[:6].isdigit()] if os.path.isdir(paper) else []
+    return f"{max(numbers, default=0) + 1:06d}-cheque.txt"
+
+
+def printer_once(display, folder, printer):
+    """The first check printed after a start, on a fresh copy of the printer folder:
+    until idle, and until its sheet is on paper."""
+    installed = os.path.join(folder, "KX41PRN")
+    shutil.rmtree(installed, ignore_errors=True)
+    shutil.copytree(printer, installed)
+    os.sync()  # the copy's own writes would otherwise be flushed with the new sheet
+    sheet = os.path.join(installed, "papel", next_sheet(printer))
+    app = start(display, folder)
+    try:
+        window_named(display, app.pid, MAIN)
+        until_idle(app.pid, time.monotonic())
+        return print_check(display, app, sheet)
     finally:
         stop(app)
 
@@ -215,50 +274,108 @@ def medians(results):
     return [statistics.median(r[i] for r in results) for i in range(len(results[0]))]
 
 
+def spread(values, unit="", digits=2, scale=1.0):
+    """The median of the values, and fastest to slowest in brackets."""
+    f = f"{{:,.{digits}f}}"
+    lo, mid, hi = (f.format(v * scale) for v in (min(values), statistics.median(values), max(values)))
+    return f"{mid}{unit} ({lo}-{hi}{unit})"
+
+
+def column(results, i):
+    return [r[i] for r in results]
+
+
+def ratio(numerators, denominators):
+    """The ratio of the medians, and in brackets the least and most of the ratios run by run."""
+    each = [a / b for a, b in zip(numerators, denominators) if b > 0]
+    whole = statistics.median(numerators) / statistics.median(denominators)
+    return f"{whole:.2f}x ({min(each):.2f}-{max(each):.2f}x)"
+
+
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--runs")]
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
     runs = 5
+    cases = CASES
+    documents = PRINTER_DOCUMENTS
     for a in sys.argv[1:]:
-        if a.startswith("--runs"):
+        if a.startswith("--runs="):
             runs = int(a.split("=", 1)[1])
-    if len(args) < 2:
+        elif a.startswith("--only="):
+            cases = a.split("=", 1)[1].split(",")
+        elif a.startswith("--documents="):
+            documents = int(a.split("=", 1)[1])
+        elif a.startswith("--"):
+            sys.exit(__doc__)
+    if len(args) < 2 or any(c not in CASES for c in cases):
         sys.exit(__doc__)
     build, display = os.path.abspath(args[0]), args[1]
     sizes = [int(r) for r in args[2:]] or [0, 100000, 1000000]
-    print("| log rows | Return on \"Insira o Documento.\" until idle | start until idle "
-          "| Alt+R until the history shows | peak memory, history open |")
-    print("|---|---|---|---|---|")
-    for rows in sizes:
+
+    if "log" in cases:
+        print("| log rows | Return on \"Insira o Documento.\" until idle | start until idle "
+              "| Alt+R until the history shows | peak memory, history open |")
+        print("|---|---|---|---|---|")
+        for rows in sizes:
+            with tempfile.TemporaryDirectory() as folder:
+                prepare(build, folder, rows)
+                run_once(display, folder)  # warms the file caches up; not counted
+                results = [run_once(display, folder) for _ in range(runs)]
+            print(f"| {rows:,} | {spread(column(results, 1), ' ms', 0, 1000)} "
+                  f"| {spread(column(results, 0), ' s')} | {spread(column(results, 2), ' s')} "
+                  f"| {spread(column(results, 3), ' MB', 0)} |", flush=True)
+
+    if "cancel" in cases:
+        rows = max(sizes)
+        print()
+        print(f"| {rows:,} checks listed, \"Cancelar Cheque\" | history opening | peak memory, history open "
+              "| \"Confirmar\" until idle | peak memory after it |")
+        print("|---|---|---|---|---|")
         with tempfile.TemporaryDirectory() as folder:
             prepare(build, folder, rows)
-            run_once(display, folder)  # warms the file caches up; not counted
-            started, printed, history, rss = medians([run_once(display, folder) for _ in range(runs)])
-        print(f"| {rows:,} | {printed:.2f} s | {started:.2f} s | {history:.2f} s | {rss:.0f} MB |", flush=True)
+            shutil.copy(os.path.join(folder, "KX41.MDB"), os.path.join(folder, "KX41.MDB.orig"))
+            for caption, option in [("\"Último enviado\"", LAST_SENT), ("\"Todos\"", ALL)]:
+                cancel_once(display, folder, option)  # not counted
+                results = [cancel_once(display, folder, option) for _ in range(runs)]
+                opened, opened_peak, cancelled, peak = (column(results, i) for i in range(4))
+                print(f"| {caption} | {spread(opened, ' s')} | {spread(opened_peak, ' MB', 0)} "
+                      f"| {spread(cancelled, ' s')}, {ratio(cancelled, opened)} "
+                      f"| {spread(peak, ' MB', 0)}, {ratio(peak, opened_peak)} |", flush=True)
 
-    rows = max(sizes)
-    print()
-    print(f"| {rows:,} checks listed, \"Cancelar Cheque\" | history opening | peak memory, history open "
-          "| \"Confirmar\" until idle | peak memory after it |")
-    print("|---|---|---|---|---|")
-    with tempfile.TemporaryDirectory() as folder:
-        prepare(build, folder, rows)
-        shutil.copy(os.path.join(folder, "KX41.MDB"), os.path.join(folder, "KX41.MDB.orig"))
-        for caption, option in [("\"Último enviado\"", LAST_SENT), ("\"Todos\"", ALL)]:
-            cancel_once(display, folder, option)  # not counted
-            opened, opened_peak, cancelled, peak = medians(
-                [cancel_once(display, folder, option) for _ in range(runs)])
-            print(f"| {caption} | {opened:.2f} s | {opened_peak:.0f} MB | {cancelled:.2f} s "
-                  f"({cancelled / opened:.2f}x) | {peak:.0f} MB ({peak / opened_peak:.2f}x) |", flush=True)
+    if "purge" in cases:
+        print()
+        print(f"| start-up purge, {PURGE_ROWS:,} checks 400 days old "
+              "| Return on the question until the log is empty |")
+        print("|---|---|")
+        with tempfile.TemporaryDirectory() as folder:
+            prepare_purge(build, folder)
+            purge_once(display, folder)  # not counted
+            purged = [purge_once(display, folder) for _ in range(runs)]
+            print(f"| Yes | {spread(purged, ' s')} |", flush=True)
 
-    print()
-    print(f"| start-up purge, {PURGE_ROWS:,} checks 400 days old | Return on the question until the log is empty |")
-    print("|---|---|")
-    with tempfile.TemporaryDirectory() as folder:
-        prepare_purge(build, folder)
-        purge_once(display, folder)  # not counted
-        purged = statistics.median(purge_once(display, folder) for _ in range(runs))
-        print(f"| Yes | {purged:.2f} s |", flush=True)
-
+    if "printer" in cases:
+        print()
+        print("| the printer's paper folder, empty log | Return on \"Insira o Documento.\" until idle "
+              "| against an empty printer | Return until the check's sheet is on paper | against an empty printer |")
+        print("|---|---|---|---|---|")
+        with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as laid:
+            prepare(build, folder, 0)
+            kinds = [0, documents]
+            printers = {}
+            for kind in kinds:
+                printers[kind] = lay_down_printer(build, os.path.join(laid, str(kind)), kind)
+                printer_once(display, folder, printers[kind])  # not counted
+            idle = {kind: [] for kind in kinds}
+            paper = {kind: [] for kind in kinds}
+            for round_ in range(runs):
+                # Taken in turn, each round starting with the other.
+                for kind in kinds[round_ % 2:] + kinds[:round_ % 2]:
+                    until_idle_s, on_paper_s = printer_once(display, folder, printers[kind])
+                    idle[kind].append(until_idle_s)
+                    paper[kind].append(on_paper_s)
+            print(f"| empty | {spread(idle[0], ' ms', 0, 1000)} | | {spread(paper[0], ' ms', 1, 1000)} | |")
+            print(f"| {documents:,} documents | {spread(idle[documents], ' ms', 0, 1000)} "
+                  f"| {ratio(idle[documents], idle[0])} | {spread(paper[documents], ' ms', 1, 1000)} "
+                  f"| {ratio(paper[documents], paper[0])} |", flush=True)
 
 if __name__ == "__main__":
     main()
