@@ -183,18 +183,10 @@ public:
 } // namespace
 
 QString printerFolder(int documents) {
-    return folderOf(QStringLiteral("printer-%1").arg(documents), [documents](const QString& folder,
-                                                                             const QString&) {
-        UnsyncedDisk quick;
-        platform::setDisk(&quick);
-        kx4132::EmulatedKx41 printer(folder + QStringLiteral("/KX41PRN"));
-        bool printed = printer.IniciaPorta("COM1") == 1;
-        for (int i = 0; i < documents && printed; ++i)
-            printed = printer.ImprimeCheque("001", "10,00", "FAVORECIDO", "SAO PAULO", "15/03/24", "") == 1;
-        printer.FechaPorta();
-        platform::setDisk(nullptr);
-        return printed;
-    });
+    return folderOf(QStringLiteral("printer-%1").arg(documents),
+                    [documents](const QString& folder, const QString&) {
+                        return printBenchChecks(folder + QStringLiteral("/KX41PRN"), documents);
+                    });
 }
 
 bool printBenchChecks(const QString& printerPath, int documents) {

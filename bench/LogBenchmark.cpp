@@ -125,27 +125,23 @@ bool purgeOldChecks(int rows, SampleClock& clock) {
 
 // The first check a printer prints after it starts, holding documents documents: its
 // memory loaded, its next sheet found, the face put on paper. The report line is taken
-// out again after each lap, so that every lap starts with as many checks; the sheet
-// stays as the printer left it and the next lap prints the next one, for a sheet taken
-// away by hand would have the printer read its paper folder again.
+// out again afterwards, so that every process starts with as many checks; the sheet
+// stays as the printer left it, for a sheet taken away by hand would have the printer
+// read its paper folder again.
 bool printerFirstPrint(int documents, SampleClock& clock) {
     const QString folder = printerFolder(documents);
     if (folder.isEmpty()) return false;
-    const QString printerPath = folder + QStringLiteral("/KX41PRN");
-    for (int lap = 0; lap < 5; ++lap) {
-        clock.start();
-        std::optional<kx4132::EmulatedKx41> printer(std::in_place, printerPath);
-        printer->IniciaPorta("COM1");
-        const qint16 printed =
-            printer->ImprimeCheque("001", "1.234,56", "FAVORECIDO", "SAO PAULO", "15/03/24", "");
-        printer->FechaPorta();
-        clock.stop();
-        printer->IniciaPorta("COM1");
-        const qint16 dropped = printer->CancelaRel("U");
-        printer->FechaPorta();
-        if (printed != 1 || dropped != 1) return false;
-    }
-    return true;
+    clock.start();
+    std::optional<kx4132::EmulatedKx41> printer(std::in_place, folder + QStringLiteral("/KX41PRN"));
+    printer->IniciaPorta("COM1");
+    const qint16 printed =
+        printer->ImprimeCheque("001", "1.234,56", "FAVORECIDO", "SAO PAULO", "15/03/24", "");
+    printer->FechaPorta();
+    clock.stop();
+    printer->IniciaPorta("COM1");
+    const qint16 dropped = printer->CancelaRel("U");
+    printer->FechaPorta();
+    return printed == 1 && dropped == 1;
 }
 
 const bool registered = [] {
