@@ -19,8 +19,10 @@ Documento." until idle, as above, and until the check's sheet is in the paper
 folder, which the printer renames in once it is flushed) with the printer's paper
 folder (KX41PRN/papel) holding 20,000 documents (--documents=N), against an empty
 printer: both printers laid down once by the emulated printer itself (kx41_bench
---write-printer), each run on a fresh copy of one of them, flushed to the disk
-before the start, the two taken in turn. On the largest log, with the history open, "Cancelar Cheque", "Último enviado" (then
+--write-printer), the empty one copied afresh for every run, the full one kept as
+the runs before left it (a copy would be a paper folder the printer has not seen,
+which it reads again whole), the disk flushed before each start, the two taken in
+turn. On the largest log, with the history open, "Cancelar Cheque", "Último enviado" (then
 "Todos") and "Confirmar" are clicked: the time from the click on "Confirmar" until
 idle, and the peak resident set after it, the log copied afresh for every run. And a
 log of 100,000 checks all 400 days old is purged at start-up: the time from Return on
@@ -209,14 +211,16 @@ def next_sheet(printer):
     return f"{max(numbers, default=0) + 1:06d}-cheque.txt"
 
 
-def printer_once(display, folder, printer):
-    """The first check printed after a start, on a fresh copy of the printer folder:
-    until idle, and until its sheet is on paper."""
+def printer_once(display, folder, printer=None):
+    """The first check printed after a start: until idle, and until its sheet is on
+    paper. With printer, on a fresh copy of that printer folder; without, on the
+    printer as the runs before left it, as an operator's printer is found."""
     installed = os.path.join(folder, "KX41PRN")
-    shutil.rmtree(installed, ignore_errors=True)
-    shutil.copytree(printer, installed)
-    os.sync()  # the copy's own writes would otherwise be flushed with the new sheet
-    sheet = os.path.join(installed, "papel", next_sheet(printer))
+    if printer:
+        shutil.rmtree(installed, ignore_errors=True)
+        shutil.copytree(printer, installed)
+    os.sync()  # the copy's and the last run's writes would otherwise be flushed with the new sheet
+    sheet = os.path.join(installed, "papel", next_sheet(installed))
     app = start(display, folder)
     try:
         window_named(display, app.pid, MAIN)
@@ -357,19 +361,25 @@ def main():
         print("| the printer's paper folder, empty log | Return on \"Insira o Documento.\" until idle "
               "| against an empty printer | Return until the check's sheet is on paper | against an empty printer |")
         print("|---|---|---|---|---|")
-        with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as laid:
-            prepare(build, folder, 0)
+        with tempfile.TemporaryDirectory() as empty, tempfile.TemporaryDirectory() as laid, \
+                tempfile.TemporaryDirectory() as full:
+            # The empty printer starts empty every run; the full one is the printer that
+            # printed its documents itself, each run's check left on it as printed (a
+            # copy would be a folder the printer has not seen, read again whole).
+            prepare(build, empty, 0)
+            prepare(build, full, 0)
+            blank = lay_down_printer(build, laid, 0)
+            lay_down_printer(build, full, documents)
             kinds = [0, documents]
-            printers = {}
+            run = {0: lambda: printer_once(display, empty, blank), documents: lambda: printer_once(display, full)}
             for kind in kinds:
-                printers[kind] = lay_down_printer(build, os.path.join(laid, str(kind)), kind)
-                printer_once(display, folder, printers[kind])  # not counted
+                run[kind]()  # not counted
             idle = {kind: [] for kind in kinds}
             paper = {kind: [] for kind in kinds}
             for round_ in range(runs):
                 # Taken in turn, each round starting with the other.
                 for kind in kinds[round_ % 2:] + kinds[:round_ % 2]:
-                    until_idle_s, on_paper_s = printer_once(display, folder, printers[kind])
+                    until_idle_s, on_paper_s = run[kind]()
                     idle[kind].append(until_idle_s)
                     paper[kind].append(on_paper_s)
             print(f"| empty | {spread(idle[0], ' ms', 0, 1000)} | | {spread(paper[0], ' ms', 1, 1000)} | |")
