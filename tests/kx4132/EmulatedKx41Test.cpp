@@ -76,6 +76,11 @@ protected:
         m_printer.reset();
         m_printer = std::make_unique<EmulatedKx41>(folder());
     }
+    // A printer that never printed, its port open: each row of a table starts so.
+    bool startAfresh() {
+        m_printer.reset();
+        return QDir(folder()).removeRecursively() && (reopen(), m_printer->IniciaPorta("COM1") == 1);
+    }
     // Prints one check and answers the face's lines (empty when refused).
     QStringList printCheck(const QByteArray& bank, const QByteArray& amount,
                            const QByteArray& date = "15/03/24") {
@@ -446,9 +451,7 @@ TEST_F(PrinterTest, DateFormatIsWrittenAgainIntoAMemoryChangedUnderneath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(QDir(folder()).removeRecursively());
-        reopen();
-        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_TRUE(startAfresh());
         ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
         const QByteArray older = readBytes(m_printer->memoryPath());
         ASSERT_EQ(m_printer->ComandoTX(dateFormatCommand('2'), 5), 1);
@@ -480,9 +483,7 @@ TEST_F(PrinterTest, ReportWhoseLastLineIsNumberedOneAfterOthersIsKeptWhole) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(QDir(folder()).removeRecursively());
-        reopen();
-        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_TRUE(startAfresh());
         for (const QByteArray amount : {"1,00", "2,00", "3,00"})
             ASSERT_FALSE(printCheck("001", amount).isEmpty());
         const QByteArray memory = readBytes(m_printer->memoryPath());
@@ -540,9 +541,7 @@ TEST_F(PrinterTest, LastReportEntryIsTheOneDroppedAfterTheMemoryIsLoaded) {
         {"memory laid down with CR LF line ends", crLfLineEnds, {}, 2, {"1,00"}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(QDir(folder()).removeRecursively());
-        reopen();
-        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_TRUE(startAfresh());
         for (const QByteArray amount : {"1,00", "2,00", "3,00"})
             ASSERT_FALSE(printCheck("001", amount).isEmpty()) << c.name;
         if (c.beforeLoading) c.beforeLoading(m_printer->memoryPath());
@@ -656,9 +655,7 @@ TEST_F(PrinterTest, NextSheetFollowsTheHighestOneThere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(QDir(folder()).removeRecursively());
-        reopen();
-        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_TRUE(startAfresh());
         ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
         ASSERT_FALSE(printCheck("001", "2,00").isEmpty());
         if (c.afterTheChecks) c.afterTheChecks(*m_printer);
