@@ -79,24 +79,25 @@ BENCHMARK(BM_FillPayees)->Unit(benchmark::kMillisecond);
 //                                     installed KX41PRN) print N checks and ends
 //   kx41_bench --sample NAME ARG      takes one sample (what the runs above start)
 int main(int argc, char** argv) {
-    if (argc == 4 && qstrcmp(argv[1], "--write-log") == 0) {
+    // The commands that lay something down for the timing script, each on a path and a count.
+    const struct {
+        const char* option;
+        const char* count;
+        bool (*write)(const QString& path, int count);
+    } writers[] = {
+        {"--write-log", "ROWS", [](const QString& file, int rows) { return writeBenchRows(file, rows, 0); }},
+        {"--write-printer", "N", printBenchChecks},
+    };
+    for (const auto& w : writers) {
+        if (argc != 4 || qstrcmp(argv[1], w.option) != 0) continue;
         bool ok = false;
-        const int rows = QByteArray(argv[3]).toInt(&ok);
-        if (!ok || rows < 0) {
-            std::fprintf(stderr, "ROWS must be a whole number\n");
-            return 2;
-        }
-        return writeBenchRows(QString::fromLocal8Bit(argv[2]), rows, 0) ? 0 : 1;
-    }
-    if (argc == 4 && qstrcmp(argv[1], "--write-printer") == 0) {
-        bool ok = false;
-        const int documents = QByteArray(argv[3]).toInt(&ok);
-        if (!ok || documents < 0) {
-            std::fprintf(stderr, "N must be a whole number\n");
+        const int count = QByteArray(argv[3]).toInt(&ok);
+        if (!ok || count < 0) {
+            std::fprintf(stderr, "%s must be a whole number\n", w.count);
             return 2;
         }
         QCoreApplication app(argc, argv);
-        return printBenchChecks(QString::fromLocal8Bit(argv[2]), documents) ? 0 : 1;
+        return w.write(QString::fromLocal8Bit(argv[2]), count) ? 0 : 1;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Taken out before the benchmark library reads the options.

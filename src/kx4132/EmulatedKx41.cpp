@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 #include <utility>
 
 namespace kx4132 {
@@ -33,15 +32,6 @@ const QByteArray kReportHeader = QByteArrayLiteral("[Relatorio]\n");
 
 QString sheetName(int number, const QString& kind) {
     return QStringLiteral("%1-%2.txt").arg(number, 6, 10, QLatin1Char('0')).arg(kind);
-}
-
-// A folder's identity and when its list of files last changed; nothing when the path
-// names no folder.
-std::optional<platform::FileStamp> folderStamp(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    return platform::FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-                               qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 // The number of a report line as the printer writes it, from p to its line end: "N="
@@ -603,7 +593,7 @@ std::optional<EmulatedKx41::PaperMark> EmulatedKx41::storedPaperMark() const {
 }
 
 bool EmulatedKx41::knowLastSheet() {
-    const std::optional<platform::FileStamp> now = folderStamp(paperFolder());
+    const std::optional<platform::FileStamp> now = platform::folderStampOf(paperFolder());
     if (!now) return false;
     if (m_paper && m_paper->folder == *now) return true;
     // Another printer on the folder leaves its mark too; only a folder changed by hand
@@ -615,7 +605,7 @@ bool EmulatedKx41::knowLastSheet() {
 }
 
 void EmulatedKx41::markLastSheet(int last) {
-    const std::optional<platform::FileStamp> now = folderStamp(paperFolder());
+    const std::optional<platform::FileStamp> now = platform::folderStampOf(paperFolder());
     if (!now) {
         m_paper.reset();
         return;

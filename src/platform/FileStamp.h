@@ -18,5 +18,8 @@ struct FileStamp {
 
 // Nothing when the path names no regular file that can be read.
 std::optional<FileStamp> fileStampOf(const QString& path);
+// The same of a folder, whose time changes with its list of files; nothing when the
+// path names no folder.
+std::optional<FileStamp> folderStampOf(const QString& path);
 
 } // namespace platform
