@@ -383,9 +383,11 @@ void RelNormalWin(const QStringList& linhas, ReportSelection* selection) {
 }
 
 int writeReportFile(const QString& path, const QString& text) {
-    // A folder where no file can be made beside it still takes the report directly.
-    return platform::writeErrorNumber(
-        platform::replaceFile(path, platform::toCp1252(text), {.inPlaceWhenRefused = true}));
+    // A folder where no file can be made beside it still takes the report directly,
+    // never over the program's own files.
+    const platform::KeptFiles kept = platform::programFiles(DirAplicacao, ArquivoBanco);
+    return platform::writeErrorNumber(platform::replaceFile(
+        path, platform::toCp1252(text), {.inPlaceWhenRefused = true, .keptFiles = &kept}));
 }
 
 QString TextoRelatorioGeral() {

@@ -1,14 +1,11 @@
 #include "platform/FileDialog.h"
 
-#include "platform/AppFolder.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace platform {
 
@@ -21,79 +18,10 @@ QString withDefaultSuffix(const QString& path, const QString& suffix) {
     return path + u'.' + suffix;
 }
 
-// The kernel's own limit of links followed in one path.
-constexpr int kMaxLinks = 40;
-
-// Where a file written at path lands: every link resolved, in its folders too, also
-// where the file or some of its folders do not exist yet.
-QString resolvedPath(const QString& path, int links = 0) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty()) return canonical;
-    // A link to nothing yet: the file would be made where it points.
-    if (info.isSymLink() && links < kMaxLinks) return resolvedPath(info.symLinkTarget(), links + 1);
-    const QFileInfo absolute(QDir::cleanPath(info.absoluteFilePath()));
-    const QString parent = absolute.path();
-    if (parent == absolute.filePath()) return parent; // the root
-    const QString folder = resolvedPath(parent, links);
-    return (folder.endsWith(u'/') ? folder : folder + u'/') + absolute.fileName();
-}
-
-bool samePath(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool isUnder(const QString& path, const QString& folder) {
-    return path.size() > folder.size() && path.at(folder.size()) == u'/' &&
-           path.startsWith(folder, Qt::CaseInsensitive);
-}
-
-// A kept name in the letter case it has on the disk, and where its links lead.
-bool landsOnName(const QString& chosen, const QString& folder, const QString& resolvedFolder,
-                 const QString& name) {
-    return samePath(chosen, resolvedFolder + u'/' + name) ||
-           samePath(chosen, resolvedPath(findFileNoCase(folder, name)));
-}
-
-// The links among the entries of a folder and its subfolders, each resolved.
-QStringList resolvedLinksUnder(const QString& folder) {
-    QStringList targets;
-    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry = it.nextFileInfo();
-        if (entry.isSymLink()) targets << resolvedPath(entry.filePath());
-    }
-    return targets;
-}
-
 } // namespace
 
-bool isKeptFile(const QString& path, const KeptFiles& kept) {
-    const QString chosen = resolvedPath(path);
-    const QString folder = resolvedPath(kept.folder);
-    for (const QString& name : kept.names)
-        if (landsOnName(chosen, kept.folder, folder, name)) return true;
-
-    const QFileInfo chosenInfo(chosen);
-    for (const QString& pattern : kept.patterns) {
-        const QRegularExpression names(QRegularExpression::wildcardToRegularExpression(pattern),
-                                       QRegularExpression::CaseInsensitiveOption);
-        if (samePath(chosenInfo.path(), folder) && names.match(chosenInfo.fileName()).hasMatch()) return true;
-        const QStringList entries =
-            QDir(kept.folder).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-        for (const QString& entry : entries)
-            if (names.match(entry).hasMatch() && samePath(chosen, resolvedPath(kept.folder + u'/' + entry)))
-                return true;
-    }
-
-    for (const QString& sub : kept.folders) {
-        const QString onDisk = findFileNoCase(kept.folder, sub);
-        if (isUnder(chosen, folder + u'/' + sub) || isUnder(chosen, resolvedPath(onDisk)) ||
-            resolvedLinksUnder(onDisk).contains(chosen, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+QString absoluteName(const QString& path) {
+    return path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path;
 }
 
 QString qtNameFilter(const QString& toolkitFilter) {
@@ -134,42 +62,31 @@ void setFileDialogs(FileDialogSeam* seam) {
     g_seam = seam;
 }
 
-KeptFiles programFiles(const QString& folder, const QString& database) {
-    KeptFiles kept;
-    kept.folder = folder;
-    // The database with SQLite's files beside it, which it needs to open whole.
-    for (const char* side : {"", "-journal", "-wal", "-shm"})
-        kept.names << database + QString::fromLatin1(side);
-    kept.names << QStringLiteral("KX41.ini") << QStringLiteral("ChequeTransf.txt")
-               << QStringLiteral("KX41.lock") << QStringLiteral("Extenso.ret") << QStringLiteral("KX31A.bmp")
-               << QStringLiteral("nvlg01.bmp");
-    // The copy files "copDDMM.YY".
-    kept.patterns << QStringLiteral("cop[0-9][0-9][0-9][0-9].[0-9][0-9]");
-    // The printer's memory, its log and its paper.
-    kept.folders << QStringLiteral("KX41PRN");
-    return kept;
-}
-
 void tellKeptFile(const QString& fileName, const QString& title) {
     MsgBox(fileName +
                QStringLiteral(" é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."),
            vbExclamation, title);
 }
 
-QString askSaveAsFileName(const SaveAsRequest& request, const KeptFiles& kept, const QString& returnFolder) {
+QString askSaveAsFileName(const SaveAsRequest& request, const KeptFiles& keptFiles,
+                          const QString& returnFolder) {
+    const KeptFiles kept = withEntriesFound(keptFiles);
     QString chosen;
     for (;;) {
         const QString name = fileDialogs().saveFileName(request);
         if (name.isEmpty()) break;
-        const QFileInfo info(withDefaultSuffix(name, request.defaultSuffix));
-        if (isKeptFile(info.absoluteFilePath(), kept)) {
-            tellKeptFile(info.fileName(), request.title);
+        // Absolute but not cleaned: ".." is taken after the links before it, by the
+        // guard as by the writer.
+        const QString path = absoluteName(withDefaultSuffix(name, request.defaultSuffix));
+        const QString shown = QFileInfo(path).fileName();
+        if (isKeptFile(path, kept)) {
+            tellKeptFile(shown, request.title);
             continue;
         }
-        if (info.exists() && MsgBox(info.fileName() + QStringLiteral(" já existe.\nDeseja substituí-lo?"),
-                                    vbYesNo + vbExclamation, request.title) != vbYes)
+        if (landingOf(path).exists() && MsgBox(shown + QStringLiteral(" já existe.\nDeseja substituí-lo?"),
+                                               vbYesNo + vbExclamation, request.title) != vbYes)
             continue;
-        chosen = info.absoluteFilePath();
+        chosen = path;
         break;
     }
     QDir::setCurrent(returnFolder);

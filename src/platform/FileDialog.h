@@ -1,6 +1,8 @@
 #pragma once
 // The Save As dialog behind a seam, the sibling of the message boxes: tests queue the
 // names the operator would choose (or a Cancel) and read back what was asked.
+#include "platform/FileIdentity.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,24 +56,8 @@ void setFileDialogs(FileDialogSeam* seam);
 // "Name|pattern|Name|pattern" as Qt's "Name (pattern);;Name (pattern)".
 QString qtNameFilter(const QString& toolkitFilter);
 
-// The files of a folder that the program keeps, which no Save As may replace. Each is
-// taken in any letter case, and reached through any links.
-struct KeptFiles {
-    QString folder;
-    QStringList names;
-    // Wildcard patterns of names, "cop[0-9][0-9][0-9][0-9].[0-9][0-9]".
-    QStringList patterns;
-    // Subfolders kept whole, with everything under them.
-    QStringList folders;
-};
-
-// Whether a file written at path would land on one of the kept files: the path and the
-// kept ones are compared with every link resolved, in the folders too, ignoring letter
-// case, also where the file does not exist yet.
-bool isKeptFile(const QString& path, const KeptFiles& kept);
-
-// The files the program keeps in its application folder, the database named so.
-KeptFiles programFiles(const QString& folder, const QString& database = QStringLiteral("KX41.MDB"));
+// A name as given, made absolute from the current directory without cleaning it.
+QString absoluteName(const QString& path);
 
 // Tells the operator that the file chosen is one the program keeps.
 void tellKeptFile(const QString& fileName, const QString& title = QString());

@@ -1,5 +1,7 @@
 #include "platform/FileWrite.h"
 
+#include "platform/FileIdentity.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,19 +84,6 @@ void syncFolder(const QString& folder) {
     ::close(fd);
 }
 
-// The file a chain of symbolic links ends at, the path itself when it is no link;
-// empty when the chain loops or runs too long.
-QString linkChainEnd(const QString& path) {
-    QString current = path;
-    // The kernel's own limit of links followed in one path.
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(current);
-        if (!info.isSymLink()) return current;
-        current = info.symLinkTarget();
-    }
-    return QString();
-}
-
 // Whether a file name is one createBeside gives.
 bool isReplaceLeftover(const QString& fileName) {
     if (fileName.size() != kLeftoverPrefix.size() + kLeftoverRandomChars ||
@@ -124,9 +113,29 @@ void setDisk(DiskSeam* seam) {
     g_disk = seam;
 }
 
+namespace {
+
+// Writes over the file itself, for a folder that takes no new file: never through
+// another name of the same file, nor onto one the program keeps, nor anything that is no
+// plain file; the file is cut only once that is known.
+FileWrite writeInPlace(const QString& target, const QByteArray& bytes, const Replacing& how) {
+    if (how.keptFiles && isKeptFile(target, *how.keptFiles)) return FileWrite::NotOpened;
+    const int fd = ::open(encoded(target).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return FileWrite::NotOpened;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || ::ftruncate(fd, 0) != 0) {
+        disk().close(fd);
+        return FileWrite::NotOpened;
+    }
+    return writeAndClose(fd, bytes, how.durable) ? FileWrite::Done : FileWrite::NotWritten;
+}
+
+} // namespace
+
 FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing how) {
-    const QString target = linkChainEnd(path);
-    if (target.isEmpty()) return FileWrite::NotOpened;
+    const Landing landing = landingOf(path);
+    if (!landing.resolved || landing.missing.size() > 1) return FileWrite::NotOpened;
+    const QString target = landing.target();
     struct stat old {};
     const bool existed = ::stat(encoded(target).constData(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode)) return FileWrite::NotOpened;
@@ -136,10 +145,7 @@ FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing ho
     if (fd < 0) {
         // Only a folder that refuses the operator; a full one would lose the file here.
         if (!how.inPlaceWhenRefused || (errno != EACCES && errno != EPERM)) return FileWrite::NotOpened;
-        const int direct =
-            ::open(encoded(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (direct < 0) return FileWrite::NotOpened;
-        return writeAndClose(direct, bytes, how.durable) ? FileWrite::Done : FileWrite::NotWritten;
+        return writeInPlace(target, bytes, how);
     }
     if (existed) {
         // Owner first: changing it may clear the mode's special bits.
@@ -171,17 +177,27 @@ void removeReplaceLeftovers(const QString& folder) {
 }
 
 FileWrite appendToFile(const QString& path, const QByteArray& bytes) {
-    const QByteArray name = encoded(path);
-    struct stat before {};
-    const bool existed = ::stat(name.constData(), &before) == 0;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    const Landing landing = landingOf(path);
+    if (!landing.resolved || landing.missing.size() > 1) return FileWrite::NotOpened;
+    const QByteArray name = encoded(landing.target());
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return FileWrite::NotOpened;
-    if (writeAndClose(fd, bytes, false)) return FileWrite::Done;
+    struct stat before {};
+    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+        disk().close(fd);
+        return FileWrite::NotOpened;
+    }
+    const bool made = !landing.missing.isEmpty();
+    const bool written = disk().write(fd, bytes.constData(), bytes.size());
     // A record cut short would run into the next one.
-    if (existed) [[maybe_unused]]
-        const int cut = ::truncate(name.constData(), before.st_size);
-    else
+    if (!written) [[maybe_unused]]
+        const int cut = ::ftruncate(fd, before.st_size);
+    const bool closed = disk().close(fd);
+    if (written && closed) return FileWrite::Done;
+    if (made)
         ::unlink(name.constData());
+    else if (written) [[maybe_unused]]
+        const int cut = ::truncate(name.constData(), before.st_size);
     return FileWrite::NotWritten;
 }
 

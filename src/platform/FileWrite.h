@@ -8,6 +8,8 @@
 
 namespace platform {
 
+struct KeptFiles;
+
 enum class FileWrite {
     Done,
     NotOpened,  // the file, or one beside it, could not be made or opened
@@ -18,17 +20,20 @@ enum class FileWrite {
 struct Replacing {
     // When the folder refuses a new file beside it (a report the operator names in a
     // folder where he may only change files), the file itself is written over; a
-    // failure then leaves it cut short.
+    // failure then leaves it cut short. Never a file with another name (a hard link),
+    // nor one of keptFiles.
     bool inPlaceWhenRefused = false;
     // The bytes are on the disk itself before the rename, so that the file survives a
     // crash; a file read back at once and never again need not wait for the disk.
     bool durable = true;
+    // The program's own files, which the write in place refuses.
+    const KeptFiles* keptFiles = nullptr;
 };
 
 // Writes bytes beside the file, flushes them and checks every step before renaming
 // them over it: the file holds either its old bytes or the new ones. The file keeps
-// its permissions and owner; through symbolic links, however many in a chain, the file
-// they end at is replaced and the links stay. A durable replace then syncs the folder,
+// its permissions and owner; the file replaced is the one the name leads to as the
+// kernel follows it (landingOf), and the links on the way stay. A durable replace then syncs the folder,
 // so that the rename survives a power cut too.
 FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing how = {});
 

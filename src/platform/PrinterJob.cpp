@@ -2,10 +2,12 @@
 
 #include "platform/AppFolder.h"
 #include "platform/FileDialog.h"
+#include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMarginsF>
@@ -14,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace platform {
 
@@ -44,7 +47,7 @@ public:
         if (!m_pdfOutput.isEmpty()) {
             m_printer.setOutputFormat(QPrinter::PdfFormat);
             m_printer.setOutputFileName(m_pdfOutput);
-            return 0;
+            return intoFile(m_pdfOutput) ? 0 : kPrinterError;
         }
         QPrintDialog dialog(&m_printer, QApplication::activeWindow());
         // No selection, no page numbers; printing into a PDF file stays on offer.
@@ -52,14 +55,17 @@ public:
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        const KeptFiles kept = programFiles(applicationFolder());
         for (;;) {
             if (dialog.exec() != QDialog::Accepted) return kPrinterCancelled;
             // Printed into a file, never over one of the program's own.
             const QString file =
                 m_printer.outputFormat() == QPrinter::PdfFormat ? m_printer.outputFileName() : QString();
-            if (file.isEmpty() ||
-                !isKeptFile(QFileInfo(file).absoluteFilePath(), programFiles(applicationFolder())))
+            if (file.isEmpty()) break;
+            if (!isKeptFile(absoluteName(file), kept)) {
+                if (!intoFile(file)) return kPrinterError;
                 break;
+            }
             tellKeptFile(QFileInfo(file).fileName());
         }
         return m_printer.isValid() ? 0 : kPrinterError;
@@ -99,10 +105,24 @@ public:
             }
         }
         if (!painter.end() || m_printer.printerState() == QPrinter::Error) return kPrinterError;
-        return 0;
+        if (m_file.isEmpty()) return 0;
+        // The document replaces the file whole, or the file stays as it was.
+        QFile scratch(m_printer.outputFileName());
+        if (!scratch.open(QIODevice::ReadOnly)) return kPrinterError;
+        return writeErrorNumber(replaceFile(m_file, scratch.readAll()));
     }
 
 private:
+    // The document goes to a scratch file first and over the named one only once it
+    // is whole: an existing file is never cut in place.
+    bool intoFile(const QString& file) {
+        m_scratch = std::make_unique<QTemporaryDir>();
+        if (!m_scratch->isValid()) return false;
+        m_file = absoluteName(file);
+        m_printer.setOutputFileName(m_scratch->filePath(QStringLiteral("documento.pdf")));
+        return true;
+    }
+
     struct Text {
         QFont font;
         qreal baseline;
@@ -120,6 +140,8 @@ private:
 
     QPrinter m_printer;
     QString m_pdfOutput;
+    QString m_file;
+    std::unique_ptr<QTemporaryDir> m_scratch;
     QFont m_font;
     QList<Page> m_pages;
     qreal m_y = 0;

@@ -212,7 +212,7 @@ TEST_F(SaveAs, KeptFilesAreRefusedHoweverTheyAreReached) {
         {"a link into the printer's folder, in another case", other("impressora.txt"), true},
         {"the settings through a link to the application folder", other("pasta/KX41.ini"), true},
         {"the file a kept link leads to", other("logo.bmp"), true},
-        {"the file a link in the printer's folder leads to", other("papel.txt"), true},
+
         {"a name not made yet in the printer's folder", app("KX41PRN/novo"), true},
         {"the printer's memory in another case", app("kx41prn/MEMORIA.INI"), true},
         {"a copy file in another case", app("COP1503.24"), true},
@@ -221,6 +221,9 @@ TEST_F(SaveAs, KeptFilesAreRefusedHoweverTheyAreReached) {
         {"a link to an ordinary file", other("atalho.txt"), false},
         {"a folder named like the printer's and more", app("KX41PRNX/r.txt"), false},
         {"a name like a copy file's that is none", app("cop1503.txt"), false},
+        // The printer's paper is never listed for a question; a link laid there by hand
+        // leads to a file that is no sheet of the printer's.
+        {"the file a hand-made link among the sheets leads to", other("papel.txt"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

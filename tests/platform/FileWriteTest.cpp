@@ -1,4 +1,5 @@
 #include "platform/FileWrite.h"
+#include "platform/FileIdentity.h"
 
 #include "support/FullDisk.h"
 #include "support/ImmutableFlag.h"
@@ -168,6 +169,37 @@ TEST(FileWrite, ChainOfLinksReplacesTheFileItEndsAt) {
     EXPECT_TRUE(QFileInfo(dir.filePath("ida.ini")).isSymLink());
 }
 
+// ".." after a link is taken where the link leads, as the kernel takes it: the file
+// written is the one the name leads to, never the one its text reads as.
+TEST(FileWrite, DotDotAfterALinkIsTakenWhereTheLinkLeads) {
+    const struct {
+        const char* what;
+        QString name;
+    } names[] = {
+        {"in a link's target", "atalho.ini"},
+        {"in a typed name", "s/../app/KX41.ini"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath("app") && QDir(dir.path()).mkpath("longe/fundo") &&
+                    QDir(dir.path()).mkpath("longe/app"));
+        writeBytes(dir.filePath("app/KX41.ini"), "configuracao");
+        writeBytes(dir.filePath("longe/app/KX41.ini"), "outro");
+        ASSERT_EQ(::symlink("longe/fundo", QFile::encodeName(dir.filePath("s")).constData()), 0);
+        ASSERT_EQ(::symlink("s/../app/KX41.ini", QFile::encodeName(dir.filePath("atalho.ini")).constData()),
+                  0);
+
+        const QString name = dir.filePath(n.name);
+        EXPECT_EQ(platform::replaceFile(name, "novo"), FileWrite::Done);
+        EXPECT_EQ(platform::appendToFile(name, " e mais"), FileWrite::Done);
+        EXPECT_EQ(readBytes(dir.filePath("longe/app/KX41.ini")), "novo e mais");
+        EXPECT_EQ(readBytes(dir.filePath("app/KX41.ini")), "configuracao");
+        EXPECT_EQ(entries(dir.filePath("longe/app")), QStringList({"KX41.ini"}));
+    }
+}
+
 // The file written beside has a short name of its own: a name at the file system's
 // limit is replaced like any other.
 TEST(FileWrite, NameOfTheLongestLegalLengthIsReplaced) {
@@ -257,11 +289,15 @@ TEST(FileWrite, FolderThatRefusesANewFileIsWrittenInPlaceWhenAsked) {
     const struct {
         const char* what;
         bool inPlace;
+        bool secondName; // a hard link beside it
+        bool kept;       // the file is one the program keeps
         FileWrite result;
         QByteArray after;
     } cases[] = {
-        {"in place when asked", true, FileWrite::Done, "novo e mais longo"},
-        {"otherwise refused", false, FileWrite::NotOpened, "velho"},
+        {"in place when asked", true, false, false, FileWrite::Done, "novo e mais longo"},
+        {"otherwise refused", false, false, false, FileWrite::NotOpened, "velho"},
+        {"never through a file of two names", true, true, false, FileWrite::NotOpened, "velho"},
+        {"never over a kept file", true, false, true, FileWrite::NotOpened, "velho"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -269,12 +305,23 @@ TEST(FileWrite, FolderThatRefusesANewFileIsWrittenInPlaceWhenAsked) {
         ASSERT_TRUE(dir.isValid());
         const QString file = dir.filePath("Extenso.ret");
         writeBytes(file, "velho");
+        QStringList names({"Extenso.ret"});
+        if (c.secondName) {
+            ASSERT_EQ(::link(QFile::encodeName(file).constData(),
+                             QFile::encodeName(dir.filePath("banco.txt")).constData()),
+                      0);
+            names.append("banco.txt");
+        }
+        platform::KeptFiles kept;
+        kept.folder = dir.path();
+        if (c.kept) kept.names << "extenso.RET";
         ImmutableFlag refusing(dir.path());
         if (!refusing.isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
-        EXPECT_EQ(platform::replaceFile(file, "novo e mais longo", {.inPlaceWhenRefused = c.inPlace}),
+        EXPECT_EQ(platform::replaceFile(file, "novo e mais longo",
+                                        {.inPlaceWhenRefused = c.inPlace, .keptFiles = &kept}),
                   c.result);
         EXPECT_EQ(readBytes(file), c.after);
-        EXPECT_EQ(entries(dir.path()), QStringList({"Extenso.ret"}));
+        EXPECT_EQ(entries(dir.path()), names);
     }
 }
 

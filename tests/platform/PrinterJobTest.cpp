@@ -5,12 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QFile>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -275,9 +276,93 @@ TEST(WidgetPrinterJob, PrintIntoAFileNeverGoesOverTheProgramsOwn) {
     EXPECT_EQ(runPrinterJob({kFixedPitchFamily, 9}, [](PrinterJob&) { return 0; }), kPrinterCancelled);
     timer.stop();
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(boxes.texts(),
-              QStringList({"folha.pdf é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
+    EXPECT_EQ(
+        boxes.texts(),
+        QStringList({"folha.pdf é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("KX41PRN/folha.pdf"))));
+    qunsetenv("KX41_HOME");
+    setMessageBoxes(nullptr);
+}
+
+// Printing into a file is checked before anything is written and replaces the file
+// whole, beside and then renamed over it: a hard link of a kept file is refused, an
+// earlier file is replaced and its other name keeps the old bytes.
+TEST(WidgetPrinterJob, PrintIntoAFileReplacesItWholeOrNotAtAll) {
+    ScriptedMessageBoxes boxes;
+    setMessageBoxes(&boxes);
+    setDesktopPrinter(nullptr);
+    QTemporaryDir home;
+    QTemporaryDir other;
+    const QByteArray database = "banco de dados";
+    const QByteArray earlier(200000, 'x');
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    write(home.filePath("KX41.MDB"), database);
+    write(other.filePath("anterior.pdf"), earlier);
+    ASSERT_EQ(::link(QFile::encodeName(home.filePath("KX41.MDB")).constData(),
+                     QFile::encodeName(other.filePath("banco.pdf")).constData()),
+              0);
+    ASSERT_EQ(::link(QFile::encodeName(other.filePath("anterior.pdf")).constData(),
+                     QFile::encodeName(other.filePath("guardado.pdf")).constData()),
+              0);
+    qputenv("KX41_HOME", QFile::encodeName(home.path()));
+
+    const struct {
+        const char* what;
+        QString chosen;
+        bool kept;
+    } cases[] = {
+        {"a hard link of the database", other.filePath("banco.pdf"), true},
+        {"a file printed before", other.filePath("anterior.pdf"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        int shown = 0;
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            if (shown++ > 0) {
+                dialog->reject();
+                return;
+            }
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_TRUE(printers && fileName);
+            printers->setCurrentIndex(printers->count() - 1); // printing into a file
+            fileName->setText(c.chosen);
+            dialog->accept();
+        });
+        timer.start();
+        const int rc = runPrinterJob({kFixedPitchFamily, 9}, [](PrinterJob& job) {
+            return job.print(QStringLiteral("Relatorio de Cheques Impressos"));
+        });
+        timer.stop();
+        EXPECT_EQ(read(home.filePath("KX41.MDB")), database);
+        if (c.kept) {
+            EXPECT_EQ(rc, kPrinterCancelled);
+            EXPECT_EQ(shown, 2);
+            EXPECT_EQ(boxes.texts(), QStringList({"banco.pdf é um arquivo do programa e não pode ser "
+                                                  "substituído.\nEscolha outro nome."}));
+        } else {
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(shown, 1);
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            const QByteArray printed = read(c.chosen);
+            EXPECT_TRUE(printed.startsWith("%PDF"));
+            EXPECT_FALSE(printed.contains("xxxx")) << "written over in place";
+            EXPECT_EQ(read(other.filePath("guardado.pdf")), earlier);
+        }
+    }
     qunsetenv("KX41_HOME");
     setMessageBoxes(nullptr);
 }
