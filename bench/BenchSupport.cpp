@@ -198,6 +198,8 @@ void GoalReporter::Finalize() {
     pairRatio("Deleting a city, 10,000 cities / 100", cities, "delete_10000", "delete_100", 3);
     pairRatio("Amount in words, 10,000 other files in the folder / none", "BM_AmountInWords", "files_10000",
               "files_0", 1.5);
+    pairRatio("Save As question x1,000, 200,000 sheets and 10,000 files / none", "BM_SaveAsQuestion", "full",
+              "empty", 1.1);
     if (!g_unmeasured.isEmpty())
         std::printf("Not measured in this run: %s\n", qPrintable(g_unmeasured.join(QStringLiteral("; "))));
 }

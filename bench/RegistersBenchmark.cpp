@@ -1,6 +1,7 @@
 // One row added, changed and deleted in the city and payee registers at 10,000 rows
-// against the same at 100 rows, and the amount in words with 10,000 other files in the
-// current folder against none. Each iteration does the small case and then the large
+// against the same at 100 rows, the amount in words with 10,000 other files in the
+// current folder against none, and the Save As question beside 200,000 sheets and
+// 10,000 other files against an installed folder. Each iteration does the small case and then the large
 // one, so that both are timed warm and under the same load.
 #include "BenchSupport.h"
 #include "foundation/Database.h"
@@ -8,6 +9,7 @@
 #include "foundation/WordsAndDates.h"
 #include "kx4132/EmulatedKx41.h"
 #include "kx4132/Kx4132.h"
+#include "platform/FileIdentity.h"
 #include "platform/FormBase.h"
 #include "registers/Cadastro.h"
 #include "registers/Pesquisa.h"
@@ -276,10 +278,78 @@ void BM_AmountInWords(benchmark::State& state) {
     keepRounds("BM_AmountInWords:files_10000", ms[1]);
 }
 
+// An application folder as installed, and one whose printer has printed 200,000 sheets
+// beside 10,000 other files of the operator's.
+struct SaveAsFolder {
+    QTemporaryDir dir;
+    platform::KeptFiles kept;
+};
+
+bool touch(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly);
+}
+
+SaveAsFolder* saveAsFolder(bool full) {
+    static std::unique_ptr<SaveAsFolder> folders[2];
+    auto& folder = folders[full];
+    if (folder) return folder.get();
+    auto made = std::make_unique<SaveAsFolder>();
+    const QString app = made->dir.path();
+    if (!made->dir.isValid() || !QDir(app).mkpath(QStringLiteral("KX41PRN/papel"))) return nullptr;
+    for (const char* name :
+         {"KX41.MDB", "KX41.ini", "KX31A.bmp", "nvlg01.bmp", "relatorio.txt", "KX41PRN/memoria.ini"})
+        if (!touch(made->dir.filePath(QString::fromLatin1(name)))) return nullptr;
+    for (int i = 0; full && i < 200000; ++i)
+        if (!touch(made->dir.filePath(QStringLiteral("KX41PRN/papel/%1.txt").arg(i + 1, 6, 10, QChar(u'0')))))
+            return nullptr;
+    for (int i = 0; full && i < 10000; ++i)
+        if (!touch(made->dir.filePath(QStringLiteral("documento%1.txt").arg(i)))) return nullptr;
+    made->kept = platform::programFiles(app);
+    folder = std::move(made);
+    return folder.get();
+}
+
+// The question the Save As asks of each name chosen, a new one and a report saved
+// before, each asked 1,000 times: whether it is a kept file and whether it exists. The
+// folder is listed once as the dialog opens, not here.
+void BM_SaveAsQuestion(benchmark::State& state) {
+    std::vector<double> ms[2];
+    for (auto _ : state) {
+        double total = 0;
+        for (int s = 0; s < 2; ++s) {
+            SaveAsFolder* folder = saveAsFolder(s == 1);
+            if (!folder) {
+                state.SkipWithError("no folder");
+                return;
+            }
+            const QString names[2] = {folder->dir.filePath(QStringLiteral("novo.txt")),
+                                      folder->dir.filePath(QStringLiteral("relatorio.txt"))};
+            bool refused = false;
+            const double took = timed([&] {
+                for (int i = 0; i < 1000; ++i) {
+                    const QString& name = names[i % 2];
+                    refused |= platform::isKeptFile(name, folder->kept);
+                    benchmark::DoNotOptimize(platform::landingOf(name).exists());
+                }
+            });
+            if (refused) state.SkipWithError("an ordinary name refused");
+            ms[s].push_back(took);
+            total += took;
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    state.counters["empty"] = median(ms[0]);
+    state.counters["full"] = median(ms[1]);
+    keepRounds("BM_SaveAsQuestion:empty", ms[0]);
+    keepRounds("BM_SaveAsQuestion:full", ms[1]);
+}
+
 BENCHMARK(BM_PayeeRegisterRow)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CityRegisterRow)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchTypeAhead)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingByName)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AmountInWords)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAsQuestion)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 } // namespace
