@@ -3,6 +3,7 @@
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 
+#include "support/FileBytes.h"
 #include "support/ImmutableFlag.h"
 
 #include <QCoreApplication>
@@ -17,17 +18,6 @@
 using namespace platform;
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 void symlinkTo(const QString& target, const QString& link) {
     ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);

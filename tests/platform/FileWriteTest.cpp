@@ -1,6 +1,7 @@
 #include "platform/FileWrite.h"
 #include "platform/FileIdentity.h"
 
+#include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/ImmutableFlag.h"
 #include "support/QtPrinting.h"
@@ -16,17 +17,6 @@ using platform::FileWrite;
 using platform::Replacing;
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QStringList entries(const QString& folder) {
     QStringList names =

@@ -1,6 +1,7 @@
 #include "platform/PrinterJob.h"
 #include "platform/MessageBox.h"
 #include "support/FakeDesktopPrinter.h"
+#include "support/FileBytes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,6 +43,35 @@ protected:
 
     ScriptedMessageBoxes m_boxes;
     FakeDesktopPrinter m_printer;
+};
+
+// Answers the real print dialog: the first time it shows, printing into the file;
+// every later time, Cancel. Counts the times it showed.
+class PrintDialogIntoAFile {
+public:
+    explicit PrintDialogIntoAFile(const QString& file) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, file] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            if (m_shown++ > 0) {
+                dialog->reject();
+                return;
+            }
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_TRUE(printers && fileName);
+            printers->setCurrentIndex(printers->count() - 1); // printing into a file
+            fileName->setText(file);
+            dialog->accept();
+        });
+        m_timer.start();
+    }
+    int shown() const { return m_shown; }
+
+private:
+    QTimer m_timer;
+    int m_shown = 0;
 };
 
 } // namespace
@@ -255,27 +285,9 @@ TEST(WidgetPrinterJob, PrintIntoAFileNeverGoesOverTheProgramsOwn) {
     qputenv("KX41_HOME", QFile::encodeName(home.path()));
 
     // The first time the dialog shows, the printer's folder is chosen; then Cancel.
-    int shown = 0;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        if (shown++ > 0) {
-            dialog->reject();
-            return;
-        }
-        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-        auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        ASSERT_TRUE(printers && fileName);
-        printers->setCurrentIndex(printers->count() - 1); // printing into a file
-        fileName->setText(home.filePath(QStringLiteral("kx41prn/folha.pdf")));
-        dialog->accept();
-    });
-    timer.start();
+    PrintDialogIntoAFile dialog(home.filePath(QStringLiteral("kx41prn/folha.pdf")));
     EXPECT_EQ(runPrinterJob({kFixedPitchFamily, 9}, [](PrinterJob&) { return 0; }), kPrinterCancelled);
-    timer.stop();
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(dialog.shown(), 2);
     EXPECT_EQ(
         boxes.texts(),
         QStringList({"folha.pdf é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
@@ -295,17 +307,8 @@ TEST(WidgetPrinterJob, PrintIntoAFileReplacesItWholeOrNotAtAll) {
     QTemporaryDir other;
     const QByteArray database = "banco de dados";
     const QByteArray earlier(200000, 'x');
-    const auto write = [](const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
-    const auto read = [](const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    write(home.filePath("KX41.MDB"), database);
-    write(other.filePath("anterior.pdf"), earlier);
+    writeBytes(home.filePath("KX41.MDB"), database);
+    writeBytes(other.filePath("anterior.pdf"), earlier);
     ASSERT_EQ(::link(QFile::encodeName(home.filePath("KX41.MDB")).constData(),
                      QFile::encodeName(other.filePath("banco.pdf")).constData()),
               0);
@@ -325,42 +328,24 @@ TEST(WidgetPrinterJob, PrintIntoAFileReplacesItWholeOrNotAtAll) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         boxes.clear();
-        int shown = 0;
-        QTimer timer;
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            if (shown++ > 0) {
-                dialog->reject();
-                return;
-            }
-            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-            auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-            ASSERT_TRUE(printers && fileName);
-            printers->setCurrentIndex(printers->count() - 1); // printing into a file
-            fileName->setText(c.chosen);
-            dialog->accept();
-        });
-        timer.start();
+        PrintDialogIntoAFile dialog(c.chosen);
         const int rc = runPrinterJob({kFixedPitchFamily, 9}, [](PrinterJob& job) {
             return job.print(QStringLiteral("Relatorio de Cheques Impressos"));
         });
-        timer.stop();
-        EXPECT_EQ(read(home.filePath("KX41.MDB")), database);
+        EXPECT_EQ(readBytes(home.filePath("KX41.MDB")), database);
         if (c.kept) {
             EXPECT_EQ(rc, kPrinterCancelled);
-            EXPECT_EQ(shown, 2);
+            EXPECT_EQ(dialog.shown(), 2);
             EXPECT_EQ(boxes.texts(), QStringList({"banco.pdf é um arquivo do programa e não pode ser "
                                                   "substituído.\nEscolha outro nome."}));
         } else {
             EXPECT_EQ(rc, 0);
-            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(dialog.shown(), 1);
             EXPECT_TRUE(boxes.shown().isEmpty());
-            const QByteArray printed = read(c.chosen);
+            const QByteArray printed = readBytes(c.chosen);
             EXPECT_TRUE(printed.startsWith("%PDF"));
             EXPECT_FALSE(printed.contains("xxxx")) << "written over in place";
-            EXPECT_EQ(read(other.filePath("guardado.pdf")), earlier);
+            EXPECT_EQ(readBytes(other.filePath("guardado.pdf")), earlier);
         }
     }
     qunsetenv("KX41_HOME");

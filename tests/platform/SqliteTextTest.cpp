@@ -13,9 +13,14 @@ TEST(SqliteText, FoldsCaseOfAccentedLettersButKeepsTheAccents) {
         const char* b;
         bool equal;
     } cases[] = {
-        {"É", "é", true},          {"ÇÃO", "ção", true}, {"José", "JOSÉ", true}, {"e", "é", false},
-        {"Edson", "Édson", false}, {"ABC", "abc", true}, {"e\u0301", "É", true}, // base letter plus combining
-                                                                                 // accent
+        {"É", "é", true},
+        {"ÇÃO", "ção", true},
+        {"José", "JOSÉ", true},
+        {"e", "é", false},
+        {"Edson", "Édson", false},
+        {"ABC", "abc", true},
+        {"e\u0301", "É", true}, // base letter plus combining
+                                // accent
         {"abc", "abd", false},
     };
     for (const auto& c : cases) {

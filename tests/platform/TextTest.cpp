@@ -10,7 +10,8 @@ TEST(Text, LeadingNumberStopsAtFirstOtherCharacter) {
         const char* text;
         double value;
     } cases[] = {
-        {"1.234,56", 1.234}, {"0,50", 0}, {"  42abc", 42}, {"-7", -7}, {"", 0}, {"x1", 0}, {"3.5.1", 3.5}, {"+08", 8},
+        {"1.234,56", 1.234}, {"0,50", 0},    {"  42abc", 42}, {"-7", -7}, {"", 0},
+        {"x1", 0},           {"3.5.1", 3.5}, {"+08", 8},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -21,10 +22,22 @@ TEST(Text, AmountsReadUnderBrazilianSettings) {
         const char* text;
         std::optional<qint64> cents;
     } cases[] = {
-        {"1.234,56", 123456}, {"1234,5", 123450}, {"1234,", 123400}, {",5", 50},          {"-5,00", -500},
-        {" 10 ", 1000},       {"0", 0},           {"1,005", 101},    {"1.000.000,00", 100000000},
-        {"12x", std::nullopt}, {"", std::nullopt}, {",", std::nullopt}, {"1,2,3", std::nullopt},
-        {"abc", std::nullopt}, {"1.234.", std::nullopt}, {"1.,50", std::nullopt},
+        {"1.234,56", 123456},
+        {"1234,5", 123450},
+        {"1234,", 123400},
+        {",5", 50},
+        {"-5,00", -500},
+        {" 10 ", 1000},
+        {"0", 0},
+        {"1,005", 101},
+        {"1.000.000,00", 100000000},
+        {"12x", std::nullopt},
+        {"", std::nullopt},
+        {",", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"abc", std::nullopt},
+        {"1.234.", std::nullopt},
+        {"1.,50", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseAmountCents(QString::fromUtf8(c.text)), c.cents) << c.text;
