@@ -2,6 +2,7 @@
 #include "banklayouts/BankFixture.h"
 
 #include "support/ImmutableFlag.h"
+#include "support/RefusedOpening.h"
 
 #include <QDir>
 
@@ -224,6 +225,8 @@ TEST_F(BancTransTest, IncluirMendsABankStoredInTheSettingsOnly) {
         {"the line refused", "001 - BANCO EXEMPLO\r\n", true},
         {"stopped between the two, no list file", nullptr, false},
         {"stopped between the two, other banks listed", "001 - BANCO EXEMPLO\r\n", false},
+        // A line is the bank of its first three characters, whatever its name holds.
+        {"stopped between the two, another bank's name holding the code", "100 - BANCO 237\r\n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,4 +268,24 @@ TEST_F(BancTransTest, IncluirMendsABankStoredInTheSettingsOnly) {
         EXPECT_EQ(ini("ChequeTransf", "237"), kMended);
         EXPECT_EQ(listFile(), QByteArray(c.listBefore) + "237 - BRADESCO\r\n");
     }
+}
+
+// A list file that is there but cannot be opened may list the bank already: "Incluir"
+// takes it as listing every bank, and appends no line blindly.
+TEST_F(BancTransTest, ListFileThatCannotBeOpenedCountsAsListingTheBank) {
+    const QString kOld = QStringLiteral("002,005,007,012,012,015,015,091,023,008,060,093,060,093    ; VELHO");
+    ASSERT_EQ(LeGravaIni("ChequeTransf", "237", kOld), "1");
+    writeFile("ChequeTransf.txt", "237 - VELHO\r\n");
+    {
+        RefusedOpening refused(path("ChequeTransf.txt"));
+        if (!refused.isSet()) GTEST_SKIP() << "the kernel asks no listener before a file is opened";
+        QStringList moved = kDefaultTransfer;
+        moved[0] = "003";
+        BancTrans* w = addExample("237", "BRADESCO", moved);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(linesOf(w->List1).isEmpty()) << "nothing could be read to be listed";
+        EXPECT_EQ(m_boxes.texts(), QStringList{"Banco já cadastrado."});
+    }
+    EXPECT_EQ(ini("ChequeTransf", "237"), kOld);
+    EXPECT_EQ(listFile(), "237 - VELHO\r\n");
 }

@@ -220,45 +220,50 @@ TEST(SingleInstance, ApplicationFolderIsLockedOnceUntilReleased) {
 }
 
 // A run killed while it replaced the settings or the printer's memory left a file beside
-// them; the next run removes it once the folder is its own, and nothing else.
+// them; the next run removes it once the folder is its own, and nothing else. The
+// printer's folder is the one the program finds, whatever its letter case.
 TEST(SingleInstance, TakingTheFolderRemovesWhatAKilledRunLeftBesideItsFiles) {
-    QTemporaryDir folder;
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(folder.isValid() && elsewhere.isValid());
-    ASSERT_TRUE(QDir(folder.path()).mkdir("KX41PRN"));
     const auto write = [](const QString& path, const QByteArray& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    write(folder.filePath("KX41.ini"), "[Sistema]");
-    write(folder.filePath("KX41PRN/memoria.ini"), "[Memoria]");
-    write(elsewhere.filePath("relatorio.txt"), "relatorio");
-    const QStringList leftovers = {leftoverOfAKilledReplace(folder.filePath("KX41.ini")),
-                                   leftoverOfAKilledReplace(folder.filePath("KX41PRN/memoria.ini"))};
-    // A report's leftover outside the folder is no business of the start.
-    const QString notOurs = leftoverOfAKilledReplace(elsewhere.filePath("relatorio.txt"));
-    const QString operators = folder.filePath(".KX41.ini.bak");
-    write(operators, "copia");
-    for (const QString& path : leftovers + QStringList{notOurs})
-        ASSERT_TRUE(QFileInfo(path).isFile()) << qPrintable(path);
+    for (const char* printerFolder : {"KX41PRN", "kx41prn"}) {
+        SCOPED_TRACE(printerFolder);
+        QTemporaryDir folder;
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(folder.isValid() && elsewhere.isValid());
+        ASSERT_TRUE(QDir(folder.path()).mkdir(printerFolder));
+        const QString memory = folder.filePath(QString::fromLatin1(printerFolder) + "/memoria.ini");
+        write(folder.filePath("KX41.ini"), "[Sistema]");
+        write(memory, "[Memoria]");
+        write(elsewhere.filePath("relatorio.txt"), "relatorio");
+        const QStringList leftovers = {leftoverOfAKilledReplace(folder.filePath("KX41.ini")),
+                                       leftoverOfAKilledReplace(memory)};
+        // A report's leftover outside the folder is no business of the start.
+        const QString notOurs = leftoverOfAKilledReplace(elsewhere.filePath("relatorio.txt"));
+        const QString operators = folder.filePath(".KX41.ini.bak");
+        write(operators, "copia");
+        for (const QString& path : leftovers + QStringList{notOurs})
+            ASSERT_TRUE(QFileInfo(path).isFile()) << qPrintable(path);
 
-    {
-        // Another run holds the folder and may be writing them.
-        QLockFile other(folder.filePath("KX41.lock"));
-        ASSERT_TRUE(other.tryLock(0));
-        EXPECT_EQ(instance::lockApplicationFolder(folder.path()), instance::FolderLock::HeldByAnother);
+        {
+            // Another run holds the folder and may be writing them.
+            QLockFile other(folder.filePath("KX41.lock"));
+            ASSERT_TRUE(other.tryLock(0));
+            EXPECT_EQ(instance::lockApplicationFolder(folder.path()), instance::FolderLock::HeldByAnother);
+            for (const QString& path : leftovers)
+                EXPECT_TRUE(QFile::exists(path)) << qPrintable(path);
+        }
+        EXPECT_EQ(instance::lockApplicationFolder(folder.path()), instance::FolderLock::Taken);
         for (const QString& path : leftovers)
-            EXPECT_TRUE(QFile::exists(path)) << qPrintable(path);
+            EXPECT_FALSE(QFile::exists(path)) << qPrintable(path);
+        EXPECT_TRUE(QFile::exists(notOurs));
+        EXPECT_TRUE(QFile::exists(operators));
+        EXPECT_TRUE(QFile::exists(folder.filePath("KX41.ini")));
+        EXPECT_TRUE(QFile::exists(memory));
+        instance::releaseApplicationFolder();
     }
-    EXPECT_EQ(instance::lockApplicationFolder(folder.path()), instance::FolderLock::Taken);
-    for (const QString& path : leftovers)
-        EXPECT_FALSE(QFile::exists(path)) << qPrintable(path);
-    EXPECT_TRUE(QFile::exists(notOurs));
-    EXPECT_TRUE(QFile::exists(operators));
-    EXPECT_TRUE(QFile::exists(folder.filePath("KX41.ini")));
-    EXPECT_TRUE(QFile::exists(folder.filePath("KX41PRN/memoria.ini")));
-    instance::releaseApplicationFolder();
 }
 
 TEST(SingleInstance, HeldValuesArriveInOrderWhenTheLastHoldEnds) {

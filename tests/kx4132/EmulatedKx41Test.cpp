@@ -1,4 +1,5 @@
 #include "kx4132/EmulatedKx41.h"
+#include "platform/FileStamp.h"
 
 #include "support/FullDisk.h"
 #include "support/GoldenText.h"
@@ -12,6 +13,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using kx4132::EmulatedKx41;
 
@@ -578,6 +582,20 @@ TEST_F(PrinterTest, NextSheetFollowsTheHighestOneThere) {
         ASSERT_TRUE(QFile::copy(p.paperFolder() + QStringLiteral("/000001-cheque.txt"),
                                 p.paperFolder() + QStringLiteral("/000040-cheque.txt")));
     };
+    // Sheet 000001 renamed by hand to follow the last, and the paper folder's time set
+    // back: the folder stands as the printer left it, as after a copy made within one
+    // tick of a coarse clock. A rename keeps the folder's size on every file system.
+    auto renameSheet1To3Unstamped = [](EmulatedKx41& p) {
+        const QByteArray folder = QFile::encodeName(p.paperFolder());
+        struct stat before {};
+        ASSERT_EQ(::stat(folder.constData(), &before), 0);
+        const auto stamp = platform::folderStampOf(p.paperFolder());
+        ASSERT_TRUE(QFile::rename(p.paperFolder() + QStringLiteral("/000001-cheque.txt"),
+                                  p.paperFolder() + QStringLiteral("/000003-cheque.txt")));
+        const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.constData(), times, 0), 0);
+        ASSERT_EQ(platform::folderStampOf(p.paperFolder()), stamp);
+    };
     auto writeMark = [](EmulatedKx41& p, const QByteArray& bytes) {
         QFile mark(p.paperMarkPath());
         ASSERT_TRUE(mark.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -628,6 +646,10 @@ TEST_F(PrinterTest, NextSheetFollowsTheHighestOneThere) {
          "000005-cheque.txt"},
         {"a higher sheet copied in by hand", copyInSheet40, "000041-cheque.txt"},
         {"a higher sheet copied in while the printer runs", copyInSheet40, "000041-cheque.txt", false},
+        {"sheet 000001 renamed by hand to follow the last, the folder's time set back",
+         renameSheet1To3Unstamped, "000004-cheque.txt"},
+        {"sheet 000001 renamed to follow the last while the printer runs, the folder's time set back",
+         renameSheet1To3Unstamped, "000004-cheque.txt", false},
         {"a higher sheet copied in, papel.ini gone",
          [&](EmulatedKx41& p) {
              copyInSheet40(p);
@@ -676,6 +698,47 @@ TEST_F(PrinterTest, NextSheetFollowsTheHighestOneThere) {
         }
         EXPECT_TRUE(m_printer->reportEntries().last().startsWith(QString::fromLatin1(c.nextSheet)));
     }
+}
+
+// papel.ini not stored is told in the diary line of the print it failed on: each print
+// that cannot store it tells so, and no later call repeats it.
+TEST_F(PrinterTest, LastSheetNotStoredIsToldWithThePrintItFailedOn) {
+    const QString told = QStringLiteral("última folha não pôde ser gravada em papel.ini");
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+    ASSERT_TRUE(QFile::remove(m_printer->paperMarkPath()));
+    ASSERT_TRUE(QDir().mkdir(m_printer->paperMarkPath()));
+    const struct {
+        const char* name;
+        std::function<qint16(EmulatedKx41&)> call;
+        bool tells;
+    } calls[] = {
+        {"a check",
+         [](EmulatedKx41& p) { return p.ImprimeCheque("001", "2,00", "Fulano", "Campinas", "15/03/24", ""); },
+         true},
+        {"a text page", [](EmulatedKx41& p) { return p.FormataTX("verso\n", 3, 0, 0, 0, 0); }, true},
+        {"a call that prints nothing", [](EmulatedKx41& p) { return p.IncluiFavorecido("02", "Beltrano"); },
+         false},
+        {"a check once papel.ini can be stored",
+         [](EmulatedKx41& p) {
+             return QDir().rmdir(p.paperMarkPath())
+                        ? p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", "")
+                        : qint16(-1);
+         },
+         false},
+        {"the port closed", [](EmulatedKx41& p) { return p.FechaPorta(); }, false},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = logLines().size();
+        ASSERT_EQ(c.call(*m_printer), 1);
+        const QStringList lines = logLines();
+        ASSERT_EQ(lines.size(), before + 1);
+        EXPECT_EQ(lines.last().contains(told), c.tells) << lines.last().toStdString();
+    }
+    EXPECT_EQ(paperFiles(), (QStringList{"000001-cheque.txt", "000002-cheque.txt", "000003-texto.txt",
+                                         "000004-cheque.txt"}));
+    EXPECT_TRUE(readBytes(m_printer->paperMarkPath()).contains("Folha=4\n"));
 }
 
 // Two printers over one folder, as when a second one is made for the same place:

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -231,12 +232,18 @@ public:
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return platform::realDisk().flush(fd);
         seen << readBytes(m_file);
+        // The folder as the descriptor names it, links and all resolved.
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        char name[4096];
+        const ssize_t n = ::readlink(link.constData(), name, sizeof name);
+        folders << (n > 0 ? QFile::decodeName(QByteArray(name, n)) : QString());
         if (!m_fails) return platform::realDisk().flush(fd);
         errno = EIO;
         return false;
     }
 
     QList<QByteArray> seen; // the file's bytes at each folder sync
+    QStringList folders;    // the folder of each sync
 
 private:
     QString m_file;
@@ -270,6 +277,35 @@ TEST(FileWrite, FolderIsSyncedAfterTheRename) {
         EXPECT_EQ(disk.seen, c.seen);
         EXPECT_EQ(readBytes(file), "novo");
         EXPECT_EQ(entries(dir.path()), QStringList({"memoria.ini"}));
+    }
+}
+
+// The rename that must reach the disk is in the folder of the file replaced: a link
+// elsewhere leads there, and its own folder holds nothing new.
+TEST(FileWrite, FolderSyncedThroughALinkIsTheReplacedFilesFolder) {
+    const struct {
+        const char* what;
+        QList<QPair<const char*, const char*>> links; // made in order: link, what it points at
+    } cases[] = {
+        {"a link in another folder", {{"atalhos/memoria.ini", "../dados/memoria.ini"}}},
+        {"a chain of links through a third folder",
+         {{"meio/memoria.ini", "../dados/memoria.ini"}, {"atalhos/memoria.ini", "../meio/memoria.ini"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const char* folder : {"dados", "meio", "atalhos"})
+            ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+        const QString file = dir.filePath("dados/memoria.ini");
+        writeBytes(file, "velho");
+        for (const auto& [link, target] : c.links)
+            ASSERT_EQ(::symlink(target, QFile::encodeName(dir.filePath(link)).constData()), 0) << link;
+        FolderSyncs disk(file, false);
+        EXPECT_EQ(platform::replaceFile(dir.filePath("atalhos/memoria.ini"), "novo"), FileWrite::Done);
+        EXPECT_EQ(readBytes(file), "novo");
+        EXPECT_EQ(disk.seen, QList<QByteArray>{"novo"});
+        EXPECT_EQ(disk.folders, QStringList{QFileInfo(dir.filePath("dados")).canonicalFilePath()});
     }
 }
 
