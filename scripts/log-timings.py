@@ -27,17 +27,21 @@ turn. On the largest log, with the history open, "Cancelar Cheque", "Último env
 idle, and the peak resident set after it, the log copied afresh for every run. And a
 log of 100,000 checks all 400 days old is purged at start-up: the time from Return on
 the question (its box titled "Quillmar") until the log is found empty.
-Every window is waited for by its own title and the process's id together (xdotool
-search --all). Idle means no CPU time used for IDLE_SECONDS, read in the kernel's
-clock ticks (10 ms of CPU): finer counts never settle, as an idle window still
-blinks its caret. Figures are the medians of the runs (--runs=N, default 5), after one
-run that is not counted, each with its spread in brackets (fastest-slowest run); a
-ratio of two figures taken in the same run or round gives the spread of the ratios.
+Every window is waited for by its own title and the process's id together, as
+xdotool search --all --onlyvisible --pid --name would find it, looked for every 2 ms
+in the window manager's client list over one X connection. Idle means no CPU time
+used for IDLE_SECONDS, read in the kernel's clock ticks (10 ms of CPU): finer counts
+never settle, as an idle window still blinks its caret. A figure runs from the launch,
+keystroke or click, the process's CPU followed from then on, also while its window is
+waited for. Figures are the medians of the runs (--runs=N, default 5), after one run
+that is not counted, each with its spread in brackets (fastest-slowest run); a ratio
+of two figures taken in the same run or round gives the spread of the ratios.
 --only=log,cancel,purge,printer runs only the cases named.
-Needs xdotool and sqlite3.
+Needs xdotool, python3-xlib and sqlite3.
 """
 import datetime
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -45,8 +49,19 @@ import sys
 import tempfile
 import time
 
+try:
+    from Xlib import X, Xatom, display as xdisplay, error as xerror
+except ImportError:
+    # Debian's python3-xlib, for a python3 that is not Debian's own (pyenv, a venv).
+    sys.path.append("/usr/lib/python3/dist-packages")
+    try:
+        from Xlib import X, Xatom, display as xdisplay, error as xerror
+    except ImportError:
+        sys.exit("log-timings.py needs python3-xlib (apt-get install python3-xlib)")
+
 IDLE_SECONDS = 0.5
-POLL_SECONDS = 0.002  # the sheet on paper is looked for as often
+POLL_SECONDS = 0.002  # CPU, windows and the sheet on paper are looked at as often
+WINDOW_TIMEOUT = 120
 PURGE_ROWS = 100000
 PRINTER_DOCUMENTS = 20000
 TICK = os.sysconf("SC_CLK_TCK")
@@ -79,22 +94,35 @@ def peak_rss_mb(pid):
     return 0.0
 
 
-def until_idle(pid, start, appeared=None):
-    """Seconds from start until the last CPU tick before the process went idle; with
-    appeared (a file's path), also the seconds until that file first existed."""
-    last = cpu_ticks(pid)
-    last_change = time.monotonic()
+class Watch:
+    """When the process last used CPU, from an action on. Made before the action (or
+    given the launch's time and no ticks yet), so that neither the action's own
+    xdotool call nor a window waited for afterwards moves the start of the clock."""
+
+    def __init__(self, pid, start=None, ticks=None):
+        self.pid = pid
+        self.start = time.monotonic() if start is None else start
+        self.ticks = cpu_ticks(pid) if ticks is None else ticks
+        self.last_change = self.start
+
+    def poll(self):
+        now = cpu_ticks(self.pid)
+        if now != self.ticks:
+            self.ticks, self.last_change = now, time.monotonic()
+
+
+def until_idle(watch, appeared=None):
+    """Seconds from the watch's start until the last CPU tick before the process went
+    idle; with appeared (a file's path), also the seconds until that file first existed."""
     seen = None
-    while time.monotonic() - last_change < IDLE_SECONDS or (appeared and seen is None):
-        if appeared and time.monotonic() - start > 60:
+    while time.monotonic() - watch.last_change < IDLE_SECONDS or (appeared and seen is None):
+        if appeared and time.monotonic() - watch.start > 60:
             raise RuntimeError(f"no {appeared} after a minute")
         time.sleep(POLL_SECONDS)
         if appeared and seen is None and os.path.exists(appeared):
-            seen = time.monotonic() - start
-        now = cpu_ticks(pid)
-        if now != last:
-            last, last_change = now, time.monotonic()
-    idle = max(0.0, last_change - start)
+            seen = time.monotonic() - watch.start
+        watch.poll()
+    idle = max(0.0, watch.last_change - watch.start)
     return (idle, seen) if appeared else idle
 
 
@@ -103,12 +131,54 @@ def xdo(display, *args, timeout=120):
                           capture_output=True, text=True, check=False, timeout=timeout).stdout
 
 
-def window_named(display, pid, name):
-    """The process's visible window with that title, once it exists."""
-    ids = xdo(display, "search", "--sync", "--all", "--onlyvisible", "--pid", str(pid), "--name", name).split()
-    if not ids:
-        raise RuntimeError(f"no window {name!r}")
-    return ids[0]
+_connections = {}
+
+
+def x_connection(display):
+    """One X connection per display, with the atoms a window search reads."""
+    if display not in _connections:
+        d = xdisplay.Display(display)
+        atoms = {a: d.intern_atom(a) for a in ["_NET_CLIENT_LIST", "_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING"]}
+        _connections[display] = (d, atoms)
+    return _connections[display]
+
+
+def find_window(display, pid, pattern):
+    """The id of the process's viewable client window whose title matches, or None.
+    A few X requests over an open connection (a millisecond at most), where one
+    xdotool call takes 20-50 ms to start and xdotool search --sync looks again only
+    every half second."""
+    d, atoms = x_connection(display)
+    clients = d.screen().root.get_full_property(atoms["_NET_CLIENT_LIST"], X.AnyPropertyType)
+    for wid in clients.value if clients else []:
+        window = d.create_resource_object("window", wid)
+        try:
+            owner = window.get_full_property(atoms["_NET_WM_PID"], X.AnyPropertyType)
+            if not owner or owner.value[0] != pid:
+                continue
+            title = (window.get_full_text_property(atoms["_NET_WM_NAME"], atoms["UTF8_STRING"])
+                     or window.get_full_text_property(Xatom.WM_NAME) or "")
+            if isinstance(title, str) and pattern.search(title) \
+                    and window.get_attributes().map_state == X.IsViewable:
+                return str(wid)
+        except xerror.XError:
+            continue  # gone meanwhile
+    return None
+
+
+def window_named(display, pid, name, watch=None):
+    """The process's visible window with that title (a regular expression, any letter
+    case, as xdotool search --name reads it), once it exists; with watch, the process's
+    CPU is followed meanwhile."""
+    pattern = re.compile(name, re.IGNORECASE)
+    deadline = time.monotonic() + WINDOW_TIMEOUT
+    while (window := find_window(display, pid, pattern)) is None:
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"no window {name!r}")
+        if watch:
+            watch.poll()
+        time.sleep(POLL_SECONDS)
+    return window
 
 
 def click(display, window, point):
@@ -159,10 +229,10 @@ def stop(app):
 def open_history(display, app):
     main = window_named(display, app.pid, MAIN)
     xdo(display, "windowactivate", "--sync", main)
-    t = time.monotonic()
+    watch = Watch(app.pid)
     xdo(display, "key", "alt+r")
-    history = window_named(display, app.pid, HISTORY)
-    return history, until_idle(app.pid, t)
+    history = window_named(display, app.pid, HISTORY, watch)
+    return history, until_idle(watch)
 
 
 def print_check(display, app, sheet=None):
@@ -174,21 +244,22 @@ def print_check(display, app, sheet=None):
         xdo(display, "type", "--delay", "10", text)
         xdo(display, "key", "Return")
     xdo(display, "type", "--delay", "10", "123456")
-    until_idle(app.pid, time.monotonic())
+    until_idle(Watch(app.pid))
     xdo(display, "key", "alt+h")
     window_named(display, app.pid, PROMPT)
-    until_idle(app.pid, time.monotonic())
-    t = time.monotonic()
+    until_idle(Watch(app.pid))
+    watch = Watch(app.pid)
     xdo(display, "key", "Return")
-    return until_idle(app.pid, t, sheet)
+    return until_idle(watch, sheet)
 
 
 def run_once(display, folder):
     start_time = time.monotonic()
     app = start(display, folder)
     try:
-        window_named(display, app.pid, MAIN)
-        started = until_idle(app.pid, start_time)
+        watch = Watch(app.pid, start_time, 0)
+        window_named(display, app.pid, MAIN, watch)
+        started = until_idle(watch)
         printed = print_check(display, app)
         _, history = open_history(display, app)
         return started, printed, history, peak_rss_mb(app.pid)
@@ -224,7 +295,7 @@ def printer_once(display, folder, printer=None):
     app = start(display, folder)
     try:
         window_named(display, app.pid, MAIN)
-        until_idle(app.pid, time.monotonic())
+        until_idle(Watch(app.pid))
         return print_check(display, app, sheet)
     finally:
         stop(app)
@@ -239,12 +310,12 @@ def cancel_once(display, folder, option):
         opened_peak = peak_rss_mb(app.pid)
         click(display, history, CANCEL_BUTTON)
         dialog = window_named(display, app.pid, CANCEL_DIALOG)
-        until_idle(app.pid, time.monotonic())
+        until_idle(Watch(app.pid))
         click(display, dialog, option)
-        until_idle(app.pid, time.monotonic())
-        t = time.monotonic()
+        until_idle(Watch(app.pid))
+        watch = Watch(app.pid)
         click(display, dialog, CONFIRM)
-        cancelled = until_idle(app.pid, t)
+        cancelled = until_idle(watch)
         return opened, opened_peak, cancelled, peak_rss_mb(app.pid)
     finally:
         stop(app)
@@ -262,7 +333,7 @@ def purge_once(display, folder):
     app = start(display, folder)
     try:
         window_named(display, app.pid, QUESTION)
-        until_idle(app.pid, time.monotonic())
+        until_idle(Watch(app.pid))
         t = time.monotonic()
         xdo(display, "key", "Return")
         while log_rows(database) != 0:
