@@ -43,7 +43,8 @@ int ConverteCaracter(int& codigo) {
 }
 
 QByteArray ConverteTexto(const QString& texto) {
-    QByteArray out = platform::toCp1252(texto);
+    // A letter typed or pasted as letter and accent has one byte only once composed.
+    QByteArray out = platform::toCp1252(texto.normalized(QString::NormalizationForm_C));
     for (char& byte : out) {
         int codigo = static_cast<unsigned char>(byte);
         if (ConverteCaracter(codigo) != -1) byte = static_cast<char>(codigo);

@@ -9,6 +9,6 @@
 // codigo to -1 and answers -1.
 int ConverteCaracter(int& codigo);
 
-// The text as single bytes for the printer: the 61 converted characters carry their
-// code page 850 byte, every other character its Windows-1252 byte.
+// The text composed (NFC) as single bytes for the printer: the 61 converted characters
+// carry their code page 850 byte, every other character its Windows-1252 byte.
 QByteArray ConverteTexto(const QString& texto);

@@ -8,8 +8,6 @@ bool isInvisible(char32_t c) {
     switch (QChar::category(c)) {
     case QChar::Other_Control:
     case QChar::Other_Format:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
     case QChar::Other_Surrogate:
         return true;
     default:
@@ -17,9 +15,18 @@ bool isInvisible(char32_t c) {
     }
 }
 
+// Appends one character of the text, by code point, as outsideText keeps it.
+void keep(QString& kept, char32_t c, const QChar* units, qsizetype count) {
+    // White space first: the tab and the line breaks are controls too.
+    if (QChar::isSpace(c))
+        kept += u' ';
+    else if (!isInvisible(c))
+        kept.append(units, count);
+}
+
 } // namespace
 
-QString withoutControlCharacters(const QString& text) {
+QString outsideText(const QString& text) {
     QString kept;
     kept.reserve(text.size());
     // Judged by code point, so that a letter beyond the first plane keeps both halves
@@ -27,13 +34,16 @@ QString withoutControlCharacters(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            if (!isInvisible(QChar::surrogateToUcs4(c, text[i + 1]))) kept.append(text.constData() + i, 2);
+            keep(kept, QChar::surrogateToUcs4(c, text[i + 1]), text.constData() + i, 2);
             ++i;
-        } else if (!isInvisible(c.unicode())) {
-            kept += c;
+        } else {
+            keep(kept, c.unicode(), &c, 1);
         }
     }
-    return kept;
+    // Composed only once the invisible ones are gone, so that a letter and its accent
+    // parted by one still meet; composing makes none of the characters dropped or made
+    // plain above.
+    return kept.normalized(QString::NormalizationForm_C);
 }
 
 QString commandLineFromArguments(const QStringList& arguments) {
@@ -63,7 +73,7 @@ void LeLinhaComando(const QString& linha, ParamLinhaComando& params) {
 }
 
 void GuardaParametro(QString& letra, QString& valor, ParamLinhaComando& params) {
-    valor = platform::trimBlanks(withoutControlCharacters(valor));
+    valor = platform::trimBlanks(outsideText(valor));
     const QString upper = letra.toUpper();
     int slot = -1;
     if (upper == u"B")

@@ -7,12 +7,15 @@
 // Slot i holds the value for front field i (Text1(i)); 5 and 7 are never filled.
 using ParamLinhaComando = std::array<QString, 8>;
 
-// The text without the characters no check can carry and no screen shows, judged by
-// their Unicode properties: controls (a line break would split a log line, an ESC would
-// start a printer command), format characters (zero-width, bidirectional, soft hyphen,
-// tags), line and paragraph separators, surrogates without their partner and
-// noncharacters. Blanks, accents and combining marks stay.
-QString withoutControlCharacters(const QString& text);
+// Text from outside the program (its command line, a second instance's hand-over) as a
+// field may hold it, judged by Unicode properties. Dropped: what no check can carry and no
+// screen shows, that is controls (an ESC would start a printer command), format characters
+// (zero-width, bidirectional, soft hyphen, tags), surrogates without their partner and
+// noncharacters. Made one plain blank each: white space of any kind (tab, line breaks,
+// line and paragraph separators, no-break and other wide blanks), which would otherwise
+// print as another sign or join two words. Then composed (NFC), so that a letter and its
+// accent print as the letter the history shows.
+QString outsideText(const QString& text);
 
 // The program's arguments joined by single blanks.
 QString commandLineFromArguments(const QStringList& arguments);
@@ -21,7 +24,7 @@ QString commandLineFromArguments(const QStringList& arguments);
 // character is its letter and the rest up to the next slash its value. Text before the
 // first slash and options without a value are ignored.
 void LeLinhaComando(const QString& linha, ParamLinhaComando& params);
-// Drops the value's control characters, trims it (in place) and stores it in the slot of
+// Makes the value plain (outsideText), trims it (in place) and stores it in the slot of
 // the letter (B V F L D C, any case); other letters are ignored. A value of blanks only
 // empties the slot.
 void GuardaParametro(QString& letra, QString& valor, ParamLinhaComando& params);

@@ -44,9 +44,14 @@ bool fitsPrinterPosition(qint64 value) {
 int ImprimeCamposExtras(const std::array<QString, 3>& textos) {
     const QString titulo = QStringLiteral("Impressão do Cheque");
     std::array<ExtraFieldPosition, 3> posicoes;
+    // Composed as every text for the printer is, so that a letter typed as letter and
+    // accent goes as one byte and is measured as one column.
+    std::array<QString, 3> compostos;
+    for (int n = 0; n < 3; ++n)
+        compostos[n] = textos[n].normalized(QString::NormalizationForm_C);
     for (int n = 0; n < 3; ++n) {
         posicoes[n] = readExtraFieldPosition(n);
-        const QString& texto = textos[n];
+        const QString& texto = compostos[n];
         if (texto.isEmpty()) continue;
         const ExtraFieldPosition& p = posicoes[n];
         const qint64 campo = n + 1;
@@ -69,11 +74,11 @@ int ImprimeCamposExtras(const std::array<QString, 3>& textos) {
         }
     }
     for (int n = 0; n < 3; ++n) {
-        if (textos[n].isEmpty()) continue;
+        if (compostos[n].isEmpty()) continue;
         // The driver keeps each field for the next check; its answer tells nothing useful here.
         kx4132::driver().ImprimeCampoX(static_cast<qint16>(n + 1), static_cast<qint16>(posicoes[n].line),
                                        static_cast<qint16>(posicoes[n].column),
-                                       platform::toCp1252(textos[n]));
+                                       platform::toCp1252(compostos[n]));
     }
     return 1;
 }

@@ -24,8 +24,8 @@ ExtraFieldPosition readExtraFieldPosition(int n);
 // Whether a position can be handed to the printer at all (16-bit signed).
 bool fitsPrinterPosition(qint64 value);
 
-// Checks every extra field that has a text against its kept position and, only when all
-// pass, hands each of them to the driver in the order 1, 2, 3. Answers 1, or -4 after
-// telling the operator which field has a missing or unusable position; nothing is handed
-// over then. A position beyond 16 bits counts as out of range.
+// Checks every extra field that has a text, composed, against its kept position and, only
+// when all pass, hands each of them to the driver in the order 1, 2, 3. Answers 1, or -4
+// after telling the operator which field has a missing or unusable position; nothing is
+// handed over then. A position beyond 16 bits counts as out of range.
 int ImprimeCamposExtras(const std::array<QString, 3>& textos);

@@ -117,8 +117,9 @@ std::optional<Pokes> readHandOver(const QByteArray& payload) {
         QString text;
         in >> item >> text;
         if (in.status() != QDataStream::Ok) return std::nullopt;
-        // Nothing typed could hold a control character, so nothing handed over does.
-        if (isFrontItem(item)) pokes.append({item, withoutControlCharacters(text)});
+        // Nothing typed could hold a control character, so nothing handed over does; what
+        // another process sends is made plain as the command line is.
+        if (isFrontItem(item)) pokes.append({item, outsideText(text)});
     }
     if (!in.atEnd()) return std::nullopt;
     return pokes;

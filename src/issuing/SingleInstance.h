@@ -40,7 +40,9 @@ void releaseApplicationFolder();
 // The item of front field i: "Text1(i)".
 QString itemName(int index);
 // Front field i's text as its box would take it: bank 3, amount 16, payee 47, city 20,
-// check number 12 characters; the date has no limit.
+// check number 12 characters; the date has no limit. What the command line gives comes
+// composed, so an accented letter counts once; the cut keeps the front of the text, so it
+// may leave a letter without an accent that did not fit, never an accent without its letter.
 QString cutToField(int index, const QString& text);
 
 // The wire, apart from the sockets. Every frame is a 32-bit big-endian length and a

@@ -84,6 +84,12 @@ TEST(CodePage, Texts) {
         {"euro keeps its Windows byte", QStringLiteral("€ 5"), bytes({0x80}) + " 5"},
         {"line breaks kept", QStringLiteral("São Paulo\r\nJosé\r\n"),
          "S" + bytes({0xC6}) + "o Paulo\r\nJos" + bytes({0x82}) + "\r\n"},
+        // Typed or pasted as letter and accent, a letter prints as when typed whole.
+        {"É typed whole", QStringLiteral("JOSÉ"), "JOS" + bytes({0x90})},
+        {"E and acute accent as É", QStringLiteral("JOSE\u0301"), "JOS" + bytes({0x90})},
+        {"c and cedilla, a and tilde", QStringLiteral("Conceic\u0327a\u0303o"),
+         QByteArray("Concei") + bytes({0x87, 0xC6}) + "o"},
+        {"Angstrom sign as A ring", QStringLiteral("\u212B"), bytes({0xC5})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConverteTexto(c.text), c.expected) << c.name;

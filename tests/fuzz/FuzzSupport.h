@@ -28,6 +28,13 @@ inline QString rawUtf16(const QByteArray& bytes) {
     return QString(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2);
 }
 
+// Outside text made plain: composed, and the space its only blank.
+inline bool isPlain(const QString& s) {
+    for (QChar c : s)
+        if (c.isSpace() && c != u' ') return false;
+    return s == s.normalized(QString::NormalizationForm_C);
+}
+
 inline std::string show(const QString& s) {
     std::string out = "\"";
     for (QChar c : s) {

@@ -23,8 +23,7 @@ void wellFormed(const ParamLinhaComando& params, const QString& input) {
     instance::Pokes sent;
     for (int i : kFrontFields)
         if (!params[i].isEmpty())
-            sent.append(
-                {instance::itemName(i), withoutControlCharacters(instance::cutToField(i, params[i]))});
+            sent.append({instance::itemName(i), outsideText(instance::cutToField(i, params[i]))});
     FUZZ_CHECK(pokes && *pokes == sent, input);
 
     QByteArray buffer = instance::frame(payload) + QByteArrayLiteral("\0\0\0\2xy");
@@ -56,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(pokes->size() <= 16, input);
         for (const auto& [item, text] : *pokes) {
             FUZZ_CHECK(isFrontItem(item), input);
-            FUZZ_CHECK(withoutControlCharacters(text) == text, input);
+            FUZZ_CHECK(outsideText(text) == text, input);
+            FUZZ_CHECK(fuzz::isPlain(text), input);
         }
     }
     // Frames taken from a stream one after another give back exactly its bytes.

@@ -142,6 +142,16 @@ TEST_F(ExtraFieldsTest, FieldsWithTextsGoToTheDriverInOrderAsHeld) {
     EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 
+// A letter typed or pasted as letter and accent goes as its one byte and takes one column.
+TEST_F(ExtraFieldsTest, LetterAndAccentGoAsTheLetter) {
+    storePosition(0, "20", "109");
+    // Ten letters: 109 + 10 + 1 = 120 fits.
+    EXPECT_CALL(m_driver, ImprimeCampoX(1, 20, 109, platform::toCp1252(QStringLiteral("CONCEIÇÕES"))))
+        .WillOnce(Return(1));
+    EXPECT_EQ(ImprimeCamposExtras({QStringLiteral("CONCEIC\u0327O\u0303ES"), QString(), QString()}), 1);
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
 TEST_F(ExtraFieldsTest, ALaterFieldThatFailsStopsTheEarlierOnesToo) {
     storePosition(0, "3", "10");
     EXPECT_EQ(ImprimeCamposExtras({"valid", "no position", QString()}), -4);

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -377,7 +378,8 @@ TEST_F(MainPrintTest, PrintedCheckIsLoggedWhileTheBoxIsTicked) {
 
 // What came by the command line never left its field: the check still prints and logs
 // a date dd/mm/yy, so the history, its filter and the purges can read it, and a payee
-// without the invisible characters that came with it.
+// without the invisible characters that came with it, composed and with plain blanks:
+// the paper says what the history says.
 TEST_F(MainPrintTest, CommandLineValuesArePrintedAndLoggedAsTheFieldsHoldThem) {
     const struct {
         const char* what;
@@ -389,7 +391,12 @@ TEST_F(MainPrintTest, CommandLineValuesArePrintedAndLoggedAsTheFieldsHoldThem) {
          QStringLiteral("Fu\u00ADla\u2060no") + QChar(QChar::highSurrogate(0xE0041)) +
              QChar(QChar::lowSurrogate(0xE0041)) + QStringLiteral("\uFDD0 da\u061C Silva"),
          "Fulano da Silva"},
+        {"accent apart from its letter, no-break space and tab in the payee",
+         QStringLiteral("JOSE\u0301 A\u00A0B C\tD"), QStringLiteral("JOSÉ A B C D")},
     };
+    // The driver's calls are checked, and the check goes on to an emulated printer's paper.
+    kx4132::EmulatedKx41 paper(path("KX41PRN"));
+    ASSERT_EQ(paper.IniciaPorta("COM1"), 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sql("DELETE FROM Log");
@@ -400,7 +407,8 @@ TEST_F(MainPrintTest, CommandLineValuesArePrintedAndLoggedAsTheFieldsHoldThem) {
         ASSERT_EQ(main->Text1(4)->text(), "141226");
         EXPECT_EQ(main->Text1(2)->text(), c.shown);
         EXPECT_CALL(m_printer, ImprimeCheque(_, QByteArray("10,00"), ConverteTexto(c.shown), _,
-                                             QByteArray("14/12/26"), _));
+                                             QByteArray("14/12/26"), _))
+            .WillOnce(::testing::Invoke(&paper, &kx4132::EmulatedKx41::ImprimeCheque));
         print(main, Press::Button);
         ::testing::Mock::VerifyAndClearExpectations(&m_printer);
         EXPECT_EQ(main->Text1(4)->text(), "14/12/26");
@@ -408,6 +416,14 @@ TEST_F(MainPrintTest, CommandLineValuesArePrintedAndLoggedAsTheFieldsHoldThem) {
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].value("Data").toString(), "14/12/26");
         EXPECT_EQ(rows[0].value("Favor").toString(), c.shown);
+        const QStringList sheets = QDir(paper.paperFolder()).entryList(QDir::Files, QDir::Name);
+        ASSERT_FALSE(sheets.isEmpty());
+        QFile sheet(paper.paperFolder() + "/" + sheets.last());
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        const QStringList face = QString::fromUtf8(sheet.readAll()).split(u'\n');
+        EXPECT_TRUE(std::any_of(face.begin(), face.end(), [&](const QString& line) {
+            return line.trimmed() == c.shown;
+        })) << face.join(u'\n').toStdString();
         closeAllWindows();
     }
 }

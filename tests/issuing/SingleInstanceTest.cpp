@@ -305,6 +305,21 @@ TEST(SingleInstance, ValuesArriveInFieldOrderCutToTheirBoxes) {
                            "Text1(6)=123456789012", "activate"}));
 }
 
+// The command line is composed before it is cut to the boxes: an accent given apart
+// from its letter counts as nothing, and a letter that fits is not left without it.
+TEST(SingleInstance, CommandLineComposedBeforeItIsCutToTheBoxes) {
+    const QString caption = uniqueCaption();
+    instance::InstanceServer server;
+    ASSERT_TRUE(server.listen(caption));
+    Recorder recorder(server);
+
+    const QString city = QString(19, u'C');
+    EXPECT_EQ(handOverWhileServing(caption, parsed("/L" + city + QStringLiteral("E\u0301") +
+                                                   QStringLiteral(" /FJOSE\u0301\tDA\u00A0SILVA"))),
+              HandOver::HandedOver);
+    EXPECT_EQ(recorder.events, (QStringList{"Text1(2)=JOSÉ DA SILVA", "Text1(3)=" + city + "É", "activate"}));
+}
+
 TEST(SingleInstance, OnlyFilledSlotsAreSentAndNoneMeansOnlyComeForward) {
     const QString caption = uniqueCaption();
     instance::InstanceServer server;
@@ -562,7 +577,14 @@ TEST_F(UntrustedPeer, ControlCharactersNeverReachTheFields) {
                                     {"Text1(3)", QStringLiteral("\tCuritiba\t")},
                                     {"Text1(6)", QStringLiteral("\uFEFF12\u200B3\u2028")}}))));
     EXPECT_EQ(m_recorder.events,
-              (QStringList{"Text1(2)=JoaoSilva@Xcut", "Text1(3)=Curitiba", "Text1(6)=123", "activate"}));
+              (QStringList{"Text1(2)=Joao  Silva@Xcut", "Text1(3)= Curitiba ", "Text1(6)=123 ", "activate"}));
+}
+
+// What any peer sends arrives composed and with plain blanks, as the command line does.
+TEST_F(UntrustedPeer, TextArrivesComposedWithPlainBlanks) {
+    EXPECT_TRUE(send(frame(request({{"Text1(2)", QStringLiteral("JOSE\u0301 A\u00A0B\u2028C\u2029D\tE")},
+                                    {"Text1(3)", QStringLiteral("Sa\u200B\u0303o\u2003Paulo")}}))));
+    EXPECT_EQ(m_recorder.events, (QStringList{"Text1(2)=JOSÉ A B C D E", "Text1(3)=São Paulo", "activate"}));
 }
 
 TEST_F(UntrustedPeer, RequestArrivingInPiecesIsPutTogether) {
