@@ -15,10 +15,23 @@ bool isInvisible(char32_t c) {
     }
 }
 
+// A blank of any width, the tab and the line and paragraph separators: each parts two
+// words as a blank does.
+bool isBlank(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return c == u'\t';
+    }
+}
+
 // Appends one character of the text, by code point, as outsideText keeps it.
 void keep(QString& kept, char32_t c, const QChar* units, qsizetype count) {
-    // White space first: the tab and the line breaks are controls too.
-    if (QChar::isSpace(c))
+    // Blanks first: the tab is a control too.
+    if (isBlank(c))
         kept += u' ';
     else if (!isInvisible(c))
         kept.append(units, count);

@@ -11,9 +11,9 @@ using ParamLinhaComando = std::array<QString, 8>;
 // field may hold it, judged by Unicode properties. Dropped: what no check can carry and no
 // screen shows, that is controls (an ESC would start a printer command), format characters
 // (zero-width, bidirectional, soft hyphen, tags), surrogates without their partner and
-// noncharacters. Made one plain blank each: white space of any kind (tab, line breaks,
-// line and paragraph separators, no-break and other wide blanks), which would otherwise
-// print as another sign or join two words. Then composed (NFC), so that a letter and its
+// noncharacters, line breaks among them. Made one plain blank each: the tab, line and
+// paragraph separators and every space separator (no-break and other wide blanks), which
+// would otherwise print as another sign or join two words. Then composed (NFC), so that a letter and its
 // accent print as the letter the history shows.
 QString outsideText(const QString& text);
 

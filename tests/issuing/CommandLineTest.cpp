@@ -49,9 +49,8 @@ const ParseCase kCases[] = {
     {"OptionWithoutValueIgnored", "/B/V7", filled({{1, "7"}})},
     {"TextBeforeFirstSlashIgnored", "abc/L Curvelo ", filled({{3, "Curvelo"}})},
     {"InnerBlanksKept", "/F  Maria  da Silva  ", filled({{2, "Maria  da Silva"}})},
-    {"ControlsDroppedAndTabsAndLineBreaksMadeBlanks",
-     QStringLiteral("/F\tJoao\r\nSilva\x1b@X\t /L Curitiba\x7f /C12\0003"),
-     filled({{2, "Joao  Silva@X"}, {3, "Curitiba"}, {6, "123"}})},
+    {"ControlsDroppedAndTabsMadeBlanks", QStringLiteral("/F\tJoao\r\nSilva\x1b@X\tA /L Curitiba\x7f /C12\0003"),
+     filled({{2, "JoaoSilva@X A"}, {3, "Curitiba"}, {6, "123"}})},
     {"SlashesOnly", "///", filled({})},
     {"EmptyLine", "", filled({})},
 };
@@ -69,8 +68,8 @@ QString character(char32_t c) {
 }
 
 // What no check can carry and no screen shows is dropped from the command line and from
-// what a second instance hands over, wherever it stands, and white space of any kind is
-// one plain blank, by Unicode category; what is printable stays, whatever plane it comes from.
+// what a second instance hands over, wherever it stands, and the tab and every separator
+// are one plain blank, by Unicode category; what is printable stays, whatever plane it comes from.
 TEST(CommandLine, InvisibleCharactersDroppedAndBlanksMadePlainInOutsideText) {
     enum class Becomes { Dropped, Blank, Kept };
     const struct {
@@ -78,7 +77,9 @@ TEST(CommandLine, InvisibleCharactersDroppedAndBlanksMadePlainInOutsideText) {
         std::initializer_list<char32_t> characters;
         Becomes becomes;
     } cases[] = {
-        {"controls (Cc)", {0x01, 0x1B, 0x7F, 0x80, 0x9F}, Becomes::Dropped},
+        {"controls (Cc), line breaks among them",
+         {0x01, 0x0A, 0x0B, 0x0C, 0x0D, 0x1B, 0x7F, 0x80, 0x85, 0x9F},
+         Becomes::Dropped},
         {"format characters (Cf)",
          {0x00AD, 0x061C, 0x180E, 0x200B, 0x200D, 0x200F, 0x202A, 0x202E,  0x2060,  0x2064,
           0x2066, 0x2069, 0x206A, 0x206F, 0xFEFF, 0xFFF9, 0xFFFB, 0xE0001, 0xE0041, 0xE007F},
@@ -88,7 +89,7 @@ TEST(CommandLine, InvisibleCharactersDroppedAndBlanksMadePlainInOutsideText) {
         {"noncharacters of every plane",
          {0xFDD0, 0xFDEF, 0xFFFE, 0xFFFF, 0x1FFFE, 0x1FFFF, 0x10FFFF},
          Becomes::Dropped},
-        {"tab and line breaks among the controls", {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x85}, Becomes::Blank},
+        {"tab, a control that parts words", {0x09}, Becomes::Blank},
         {"line separator (Zl)", {0x2028}, Becomes::Blank},
         {"paragraph separator (Zp)", {0x2029}, Becomes::Blank},
         {"blanks other than the space (Zs)",

@@ -577,7 +577,7 @@ TEST_F(UntrustedPeer, ControlCharactersNeverReachTheFields) {
                                     {"Text1(3)", QStringLiteral("\tCuritiba\t")},
                                     {"Text1(6)", QStringLiteral("\uFEFF12\u200B3\u2028")}}))));
     EXPECT_EQ(m_recorder.events,
-              (QStringList{"Text1(2)=Joao  Silva@Xcut", "Text1(3)= Curitiba ", "Text1(6)=123 ", "activate"}));
+              (QStringList{"Text1(2)=JoaoSilva@Xcut", "Text1(3)= Curitiba ", "Text1(6)=123 ", "activate"}));
 }
 
 // What any peer sends arrives composed and with plain blanks, as the command line does.
