@@ -8,6 +8,7 @@
 #include "foundation/TransferLayout.h"
 #include "platform/AppFolder.h"
 #include "platform/Controls.h"
+#include "platform/FileRead.h"
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
@@ -34,7 +35,7 @@ QString listFile() {
 std::optional<QStringList> readListFile() {
     QFile file(listFile());
     if (!file.exists()) return QStringList();
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!platform::openRegularFile(file)) return std::nullopt;
     QStringList lines;
     for (QByteArray raw : file.readAll().split('\n')) {
         if (raw.endsWith('\r')) raw.chop(1);
@@ -187,7 +188,7 @@ void BancTrans::AcrescentaListaCheqTransf() {
     QByteArray line;
     QFile file(path);
     // A file edited by hand may lack its last line end.
-    if (file.open(QIODevice::ReadOnly) && file.size() > 0 && file.seek(file.size() - 1) &&
+    if (platform::openRegularFile(file) && file.size() > 0 && file.seek(file.size() - 1) &&
         file.read(1) != "\n")
         line = "\r\n";
     file.close();

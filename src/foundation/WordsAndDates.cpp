@@ -3,6 +3,7 @@
 #include "foundation/Globals.h"
 #include "kx4132/Kx4132.h"
 #include "platform/Clock.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
@@ -29,19 +30,19 @@ QStringList wordsFiles(const QDir& folder) {
 // spelling looked for and removed. Answers whether it emptied that file.
 bool forgetEarlierWords(const QDir& folder) {
     QFile exact(folder.filePath(kWordsFile));
-    if (exact.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly)) return true;
+    if (platform::openRegularFile(exact, QIODevice::WriteOnly)) {
+        if (exact.resize(0)) return true;
+        exact.close();
+    }
     for (const QString& stale : wordsFiles(folder))
         QFile::remove(stale);
     return false;
 }
 
 QByteArray readWordsFile(const QDir& folder) {
-    QFile exact(folder.filePath(kWordsFile));
-    if (exact.open(QIODevice::ReadOnly)) return exact.readAll();
-    for (const QString& path : wordsFiles(folder)) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) return f.readAll();
-    }
+    if (const auto exact = platform::readRegularFile(folder.filePath(kWordsFile))) return *exact;
+    for (const QString& path : wordsFiles(folder))
+        if (const auto other = platform::readRegularFile(path)) return *other;
     return QByteArray();
 }
 

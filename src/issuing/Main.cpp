@@ -23,6 +23,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 #include "registers/Pesquisa.h"
@@ -530,7 +531,8 @@ void Main::Timer1_Timer() {
     const QString expected = first ? QStringLiteral("KX31A.bmp") : QStringLiteral("nvlg01.bmp");
     const QFileInfo found(platform::findFileNoCase(DirAplicacao, asked));
     if (found.isFile() && found.fileName() == expected) {
-        const QPixmap logo(found.filePath());
+        QPixmap logo;
+        if (const auto bytes = platform::readRegularFile(found.filePath())) logo.loadFromData(*bytes);
         if (!logo.isNull()) {
             m_image1->setPixmap(logo);
             m_logoFile = found.filePath();

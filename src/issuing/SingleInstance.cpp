@@ -162,7 +162,12 @@ std::unique_ptr<QLockFile>& folderLock() {
 } // namespace
 
 FolderLock lockApplicationFolder(const QString& folder) {
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("KX41.lock")));
+    const QString path = QDir(folder).filePath(QStringLiteral("KX41.lock"));
+    // A lock file found there is read to learn whether its holder still lives, which
+    // anything but a regular file would hold up for good; it is a lock that cannot be
+    // read, held by another, as a folder in its place is.
+    if (const QFileInfo found(path); found.exists() && !found.isFile()) return FolderLock::HeldByAnother;
+    auto lock = std::make_unique<QLockFile>(path);
     // Only a dead holder frees the lock, however long the instance has been running.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {

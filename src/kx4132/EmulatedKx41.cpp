@@ -2,6 +2,7 @@
 
 #include "kx4132/Extenso.h"
 #include "platform/AppFolder.h"
+#include "platform/FileRead.h"
 #include "platform/FileWrite.h"
 #include "platform/Text.h"
 
@@ -313,7 +314,7 @@ EmulatedKx41::Memory EmulatedKx41::parseMemory(const QByteArray& bytes) {
 void EmulatedKx41::loadMemory() {
     const std::optional<platform::FileStamp> before = platform::fileStampOf(memoryPath());
     QFile file(memoryPath());
-    if (!before || !file.open(QIODevice::ReadOnly)) return;
+    if (!before || !platform::openRegularFile(file)) return;
     // The head (currency, date format, banks, payees) is read up to the report, and of
     // the report only its last line: a printer that has printed many checks starts as
     // quickly as a new one.
@@ -405,7 +406,7 @@ void EmulatedKx41::holdWholeReport() {
     if (report.whole()) return;
     if (memoryFileAsWritten()) {
         QFile file(memoryPath());
-        if (file.open(QIODevice::ReadOnly) && file.seek(m_reportOffset)) {
+        if (platform::openRegularFile(file) && file.seek(m_reportOffset)) {
             const QByteArray earlier = file.read(report.textAt);
             const auto starts = earlier.size() == report.textAt ? reportLineStarts(earlier, 0) : std::nullopt;
             if (starts && starts->size() == report.earlier) {
@@ -423,7 +424,7 @@ void EmulatedKx41::holdWholeReport() {
     // Changed by someone else meanwhile: the memory as the file holds it now.
     const std::optional<platform::FileStamp> before = platform::fileStampOf(memoryPath());
     QFile file(memoryPath());
-    if (before && file.open(QIODevice::ReadOnly)) {
+    if (before && platform::openRegularFile(file)) {
         loadWholeMemory(file.readAll(), before);
         return;
     }
@@ -569,7 +570,7 @@ int EmulatedKx41::lastPaperNumber() const {
 
 std::optional<EmulatedKx41::PaperMark> EmulatedKx41::storedPaperMark() const {
     QFile file(paperMarkPath());
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!platform::openRegularFile(file)) return std::nullopt;
     static const QRegularExpression sheet(QStringLiteral("^Folha=([0-9]{1,6})$"));
     static const QRegularExpression folder(
         QStringLiteral("^Pasta=([0-9]{1,20}),([0-9]{1,20}),([0-9]{1,19}),([0-9]{1,19})$"));

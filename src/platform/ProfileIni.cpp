@@ -1,5 +1,6 @@
 #include "platform/ProfileIni.h"
 
+#include "platform/FileRead.h"
 #include "platform/FileStamp.h"
 #include "platform/FileWrite.h"
 
@@ -137,9 +138,9 @@ QString fileName(const QString& name) {
 }
 
 bool readLines(const QString& path, QList<Line>* lines) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    *lines = splitLines(file.readAll());
+    const std::optional<QByteArray> bytes = readRegularFile(path);
+    if (!bytes) return false;
+    *lines = splitLines(*bytes);
     return true;
 }
 
@@ -215,7 +216,7 @@ std::optional<QString> cachedValue(const QString& path, const QString& section, 
                          (it->written || it->readNs - it->stamp.modifiedNs >= kStampGrainNs);
     if (!trusted) {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        if (!openRegularFile(file)) return std::nullopt;
         const qint64 readNs = nowNs();
         ParsedFile parsed = parseFile(file.readAll());
         // A file that changed while it was read is taken as read, but read again next time.

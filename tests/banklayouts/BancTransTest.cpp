@@ -1,6 +1,7 @@
 #include "banklayouts/AjustaChequeTransferencia.h"
 #include "banklayouts/BankFixture.h"
 
+#include "support/FifoWatchdog.h"
 #include "support/ImmutableFlag.h"
 #include "support/RefusedOpening.h"
 
@@ -186,6 +187,33 @@ TEST_F(BancTransTest, ListFileIsReadAsItCanBe) {
     press(w->Command3D1[0]);
     addExample("2", "NOVO");
     EXPECT_TRUE(listFile().endsWith("005 - SEM FIM DE LINHA\r\n002 - NOVO\r\n"));
+}
+
+// A list file that cannot be read, a folder or a FIFO in its place, lists nothing and is
+// taken as listing every bank: one the settings hold is not added again, no line is
+// written blindly, and the register never waits on it.
+TEST_F(BancTransTest, ListFileThatCannotBeReadListsNothingAndTakesNoLine) {
+    const QString list = path("ChequeTransf.txt");
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO in its place" : "a folder in its place");
+        closeAllWindows();
+        m_boxes.clear();
+        QDir(m_dir->path()).rmdir("ChequeTransf.txt");
+        QFile::remove(list);
+        ASSERT_EQ(LeGravaIni("ChequeTransf", "001", kValue), "1");
+        ASSERT_TRUE(fifo ? makeFifo(list) : QDir(m_dir->path()).mkdir("ChequeTransf.txt"));
+
+        FifoWatchdog watch({list});
+        BancTrans* w = addExample();
+        EXPECT_FALSE(watch.blocked());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->List1->count(), 0);
+        EXPECT_EQ(m_boxes.texts(), QStringList{"Banco já cadastrado."});
+        EXPECT_EQ(ini("ChequeTransf", "001"), kValue);
+        EXPECT_TRUE(fifo ? isFifo(list) : QFileInfo(list).isDir()) << "left in its place";
+    }
+    QDir(m_dir->path()).rmdir("ChequeTransf.txt");
+    QFile::remove(list);
 }
 
 TEST_F(BancTransTest, AjusteGraficoPreparesTheTransferPositions) {

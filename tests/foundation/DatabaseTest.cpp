@@ -2,6 +2,7 @@
 
 #include "foundation/Globals.h"
 #include "support/AppFixture.h"
+#include "support/FifoWatchdog.h"
 #include <cstdio>
 
 #include <QDir>
@@ -130,6 +131,37 @@ TEST_F(DatabaseTest, AFileThatIsNoDatabaseAnswersMinusTwoSilently) {
     writeFile("KX41.MDB", QByteArray("Standard Jet DB").leftJustified(4096, '\0'));
     EXPECT_EQ(AbreBanco(0, 0, 0, 0, 0), -2);
     EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+// Anything but a regular file in the database's place is a database not found: -2,
+// silently (the caller tells the operator), whether or not a connection was open; the
+// engine never waits on it, and nothing is laid down beside it.
+TEST_F(DatabaseTest, WhatIsNoFileInTheDatabasesPlaceIsADatabaseNotFound) {
+    const QString database = path("KX41.MDB");
+    for (const bool openedBefore : {false, true}) {
+        for (const bool fifo : {true, false}) {
+            SCOPED_TRACE(std::string(fifo ? "a FIFO" : "a folder") +
+                         (openedBefore ? ", the file opened before" : ""));
+            m_boxes.clear();
+            QDir(m_dir->path()).rmdir("KX41.MDB");
+            QFile::remove(database);
+            if (openedBefore) {
+                ASSERT_TRUE(QFile::copy(QStringLiteral(KX41_EMPTY_DB), database));
+                QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+                ASSERT_TRUE(AbreBanco(1, 0, 0, 0, 0).isNull());
+                ASSERT_TRUE(QFile::remove(database));
+            }
+            ASSERT_TRUE(fifo ? makeFifo(database) : QDir(m_dir->path()).mkdir("KX41.MDB"));
+
+            FifoWatchdog watch({database});
+            EXPECT_EQ(AbreBanco(1, 1, 1, 1, 1), -2);
+            EXPECT_FALSE(watch.blocked());
+            EXPECT_TRUE(m_boxes.shown().isEmpty());
+            EXPECT_TRUE(fifo ? isFifo(database) : QFileInfo(database).isDir()) << "left in its place";
+            EXPECT_EQ(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList{"KX41.MDB"});
+        }
+    }
 }
 
 // Another program holding the file locked gives the file-sharing message once, whether

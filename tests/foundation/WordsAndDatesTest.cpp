@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "support/AppFixture.h"
+#include "support/FifoWatchdog.h"
 #include "support/MockDriver.h"
 
 #include <QDir>
@@ -131,10 +132,11 @@ TEST_F(AmountInWords, EarlierWordsAreNeverTakenForThisAmount) {
 // The file of that very name is the one read; another spelling only stands in when the
 // name itself holds no file, and what an earlier amount left is never read.
 TEST_F(AmountInWords, TheFileOfThatNameIsReadBeforeAnyOtherSpelling) {
+    enum class Name { Free, Folder, Fifo }; // what stands under the name before the call
     struct Case {
         const char* what;
         QStringList oldFiles; // holding "CEM REAIS"
-        bool nameIsAFolder;
+        Name name;
         const char* writtenAs; // nullptr: the driver answers 0 and writes nothing
         QString words;
         QStringList messages;
@@ -142,32 +144,44 @@ TEST_F(AmountInWords, TheFileOfThatNameIsReadBeforeAnyOtherSpelling) {
     const Case cases[] = {
         {"both spellings left, the words written under the name",
          {"Extenso.ret", "EXTENSO.RET"},
-         false,
+         Name::Free,
          "Extenso.ret",
          "DEZ REAIS",
          {}},
         {"both spellings left, nothing written",
          {"Extenso.ret", "EXTENSO.RET"},
-         false,
+         Name::Free,
          nullptr,
          "10,00",
          {kNoFile}},
         {"capitals left, the words written under the name",
          {"EXTENSO.RET"},
-         false,
+         Name::Free,
          "Extenso.ret",
          "DEZ REAIS",
          {}},
-        {"lower case left, nothing written", {"extenso.ret"}, false, nullptr, "10,00", {kNoFile}},
+        {"lower case left, nothing written", {"extenso.ret"}, Name::Free, nullptr, "10,00", {kNoFile}},
         {"the name taken by a folder, the words written in capitals",
          {},
-         true,
+         Name::Folder,
          "EXTENSO.RET",
          "DEZ REAIS",
          {}},
         {"the name taken by a folder, capitals left, nothing written",
          {"EXTENSO.RET"},
-         true,
+         Name::Folder,
+         nullptr,
+         "10,00",
+         {kNoFile}},
+        {"the name taken by a FIFO, the words written in capitals",
+         {},
+         Name::Fifo,
+         "EXTENSO.RET",
+         "DEZ REAIS",
+         {}},
+        {"the name taken by a FIFO, capitals left, nothing written",
+         {"EXTENSO.RET"},
+         Name::Fifo,
          nullptr,
          "10,00",
          {kNoFile}},
@@ -178,7 +192,9 @@ TEST_F(AmountInWords, TheFileOfThatNameIsReadBeforeAnyOtherSpelling) {
         for (const QString& name : QDir::current().entryList(QDir::Files))
             QFile::remove(name);
         QDir::current().rmdir(QStringLiteral("Extenso.ret"));
-        if (c.nameIsAFolder) ASSERT_TRUE(QDir::current().mkdir(QStringLiteral("Extenso.ret")));
+        QFile::remove(QStringLiteral("Extenso.ret"));
+        if (c.name == Name::Folder) ASSERT_TRUE(QDir::current().mkdir(QStringLiteral("Extenso.ret")));
+        if (c.name == Name::Fifo) ASSERT_TRUE(makeFifo(path(QStringLiteral("Extenso.ret"))));
         for (const QString& name : c.oldFiles)
             writeFile(name, "CEM REAIS");
         EXPECT_CALL(m_driver, MontaValor(QByteArray("10,00"), _, _))
@@ -189,12 +205,17 @@ TEST_F(AmountInWords, TheFileOfThatNameIsReadBeforeAnyOtherSpelling) {
                 f.write("DEZ REAIS");
                 return 0;
             });
+        FifoWatchdog watch({path(QStringLiteral("Extenso.ret"))});
         ValorPorExtenso(QStringLiteral("10"));
+        EXPECT_FALSE(watch.blocked());
         EXPECT_EQ(ValorExtenso, c.words);
         EXPECT_EQ(m_boxes.texts(), c.messages);
+        if (c.name == Name::Fifo)
+            EXPECT_TRUE(isFifo(path(QStringLiteral("Extenso.ret")))) << "left in its place";
         ::testing::Mock::VerifyAndClearExpectations(&m_driver);
     }
     QDir::current().rmdir(QStringLiteral("Extenso.ret"));
+    QFile::remove(QStringLiteral("Extenso.ret"));
 }
 
 TEST(MonthNames, ExactNumbersOnly) {

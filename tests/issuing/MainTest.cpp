@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "registers/Pesquisa.h"
 #include "support/AppFixture.h"
+#include "support/FifoWatchdog.h"
 #include "support/MainWindowSupport.h"
 #include "support/MockDriver.h"
 #include "support/OptionSetSupport.h"
@@ -227,24 +228,38 @@ TEST_F(MainTest, TimerEndsTheStartUpPhaseAtItsSecondTick) {
     EXPECT_TRUE(isLoaded<Sobre>());
 }
 
+// A logo is shown only from a regular file of its exact name; anything else under that
+// name (a FIFO, a folder) is no logo, and is never waited on.
 TEST_F(MainTest, LogosAlternateWhenNamedExactly) {
     const QString source = QStringLiteral(KX41_SOURCE_DIR "/resources/");
+    enum class Second { File, Fifo, Folder }; // what stands under the second logo's name
     const struct {
         const char* first;  // name on disk of the first logo, nullptr for none
         const char* second; // of the second
         bool firstShown, secondShown;
+        Second laid = Second::File;
     } cases[] = {
         {"KX31A.bmp", "nvlg01.bmp", true, true},
         {"kx31a.BMP", "NVLG01.bmp", false, false},
         {"KX31a.bmp", "nvlg01.bmp", false, true},
         {nullptr, nullptr, false, false},
+        {"KX31A.bmp", "nvlg01.bmp", true, false, Second::Fifo},
+        {"KX31A.bmp", "nvlg01.bmp", true, false, Second::Folder},
     };
     for (const auto& c : cases) {
-        for (const QString& name : QDir(path("")).entryList({"*.bmp", "*.BMP"}, QDir::Files))
-            QFile::remove(path(name));
+        for (const QString& name : QDir(path("")).entryList(
+                 {"*.bmp", "*.BMP"}, QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!QFile::remove(path(name))) QDir(path("")).rmdir(name);
         if (c.first) ASSERT_TRUE(QFile::copy(source + "KX31A.bmp", path(c.first)));
-        if (c.second) ASSERT_TRUE(QFile::copy(source + "nvlg01.bmp", path(c.second)));
-        const std::string what = c.first ? c.first : "none";
+        if (c.second && c.laid == Second::File)
+            ASSERT_TRUE(QFile::copy(source + "nvlg01.bmp", path(c.second)));
+        if (c.second && c.laid == Second::Fifo) ASSERT_TRUE(makeFifo(path(c.second)));
+        if (c.second && c.laid == Second::Folder) ASSERT_TRUE(QDir(path("")).mkdir(c.second));
+        const std::string what =
+            std::string(c.first ? c.first : "none") + (c.laid == Second::Fifo     ? ", the second a FIFO"
+                                                       : c.laid == Second::Folder ? ", the second a folder"
+                                                                                  : "");
+        FifoWatchdog watch({path("nvlg01.bmp")});
         Main* main = loadMain();
         ASSERT_TRUE(main);
         EXPECT_EQ(main->logoFile(), "") << "built-in picture first";
@@ -260,8 +275,10 @@ TEST_F(MainTest, LogosAlternateWhenNamedExactly) {
         main->Timer1_Timer();
         EXPECT_EQ(main->logoFile(), c.firstShown ? path(c.first) : afterSecond) << what;
         EXPECT_TRUE(main->findChild<QLabel*>("Image1")->isVisible());
+        EXPECT_FALSE(watch.blocked()) << what;
         closeAllWindows();
     }
+    if (!QFile::remove(path("nvlg01.bmp"))) QDir(path("")).rmdir("nvlg01.bmp");
 }
 
 // Each logo fills the picture box and keeps its drawing off the edges: nothing, the word

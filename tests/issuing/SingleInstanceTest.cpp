@@ -1,5 +1,6 @@
 #include "issuing/SingleInstance.h"
 
+#include "support/FifoWatchdog.h"
 #include "support/FullDisk.h"
 #include "support/QtPrinting.h"
 
@@ -217,6 +218,25 @@ TEST(SingleInstance, ApplicationFolderIsLockedOnceUntilReleased) {
     other.unlock();
     EXPECT_EQ(instance::lockApplicationFolder(folder.path() + "/missing"), instance::FolderLock::Unavailable);
     instance::releaseApplicationFolder();
+}
+
+// The lock file found under its name is read to tell whether its holder lives; anything
+// but a regular file there is a lock that cannot be read, held by another, as a folder
+// there is, and is never waited on.
+TEST(SingleInstance, WhatIsNoFileInTheLocksPlaceIsALockHeld) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString lock = folder.filePath("KX41.lock");
+        ASSERT_TRUE(fifo ? makeFifo(lock) : QDir(folder.path()).mkdir("KX41.lock"));
+
+        FifoWatchdog watch({lock});
+        EXPECT_EQ(instance::lockApplicationFolder(folder.path()), instance::FolderLock::HeldByAnother);
+        EXPECT_FALSE(watch.blocked());
+        EXPECT_TRUE(fifo ? isFifo(lock) : QFileInfo(lock).isDir()) << "left in its place";
+        instance::releaseApplicationFolder();
+    }
 }
 
 // A run killed while it replaced the settings or the printer's memory left a file beside

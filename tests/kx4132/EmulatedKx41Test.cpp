@@ -1,6 +1,7 @@
 #include "kx4132/EmulatedKx41.h"
 #include "platform/FileStamp.h"
 
+#include "support/FifoWatchdog.h"
 #include "support/FullDisk.h"
 #include "support/GoldenText.h"
 #include "support/QtPrinting.h"
@@ -385,6 +386,43 @@ TEST_F(PrinterTest, MemoryOutlivesThePrinter) {
     EXPECT_EQ(m_printer->dateDigits(), 2);
 }
 
+// A memory file lost, or anything but a regular file in its place, is a memory lost: a
+// running printer keeps only the report it holds, a new one remembers nothing; only a
+// lost file is laid down anew, what stands in its place is left. No call waits on it.
+TEST_F(PrinterTest, MemoryThatIsNoFileIsAMemoryLost) {
+    const QString memory = folder() + QStringLiteral("/memoria.ini");
+    const struct {
+        const char* what;
+        std::function<bool()> takePlace; // of the memory file, once removed
+        qint16 nextStored;               // IncluiFavorecido's answer afterwards
+    } cases[] = {
+        {"gone", [] { return true; }, 1},
+        {"a FIFO in its place", [&] { return makeFifo(memory); }, 0},
+        {"a folder in its place", [&] { return QDir().mkdir(memory); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FifoWatchdog watch({memory});
+        ASSERT_TRUE(startAfresh());
+        ASSERT_EQ(m_printer->IncluiFavorecido("07", "Maria"), 1);
+        for (const QByteArray amount : {"1,00", "2,00", "3,00"})
+            ASSERT_FALSE(printCheck("001", amount).isEmpty());
+        // Started again, the printer holds only the report's last line.
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_TRUE(QFile::remove(memory));
+        ASSERT_TRUE(c.takePlace());
+        EXPECT_EQ(m_printer->reportEntries().size(), 1);
+
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        EXPECT_TRUE(m_printer->payeeSlots().isEmpty());
+        EXPECT_TRUE(m_printer->reportEntries().isEmpty());
+        EXPECT_EQ(m_printer->IncluiFavorecido("08", "Ana"), c.nextStored);
+        EXPECT_FALSE(watch.blocked());
+    }
+}
+
 // A check added to the report or taken from it changes only its line of the memory
 // file, which must then read as the whole memory written anew would.
 TEST_F(PrinterTest, ReportChangedLineByLineReadsAsTheWholeMemory) {
@@ -674,9 +712,18 @@ TEST_F(PrinterTest, NextSheetFollowsTheHighestOneThere) {
              ASSERT_TRUE(QDir().mkdir(p.paperMarkPath()));
          },
          "000005-cheque.txt", true, "última folha não pôde ser gravada em papel.ini"},
+        {"a gap above the last check, a FIFO in papel.ini's place",
+         [&](EmulatedKx41& p) {
+             texts(p, 2);
+             throwAway(p, "000003-texto.txt");
+             ASSERT_TRUE(QFile::remove(p.paperMarkPath()));
+             ASSERT_TRUE(makeFifo(p.paperMarkPath()));
+         },
+         "000005-cheque.txt", true, "última folha não pôde ser gravada em papel.ini"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        FifoWatchdog watch({folder() + QStringLiteral("/papel.ini")});
         ASSERT_TRUE(startAfresh());
         ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
         ASSERT_FALSE(printCheck("001", "2,00").isEmpty());
@@ -697,6 +744,7 @@ TEST_F(PrinterTest, NextSheetFollowsTheHighestOneThere) {
                 << line.toStdString();
         }
         EXPECT_TRUE(m_printer->reportEntries().last().startsWith(QString::fromLatin1(c.nextSheet)));
+        EXPECT_FALSE(watch.blocked());
     }
 }
 

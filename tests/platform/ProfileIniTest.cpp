@@ -1,10 +1,12 @@
 #include "platform/ProfileIni.h"
 
+#include "support/FifoWatchdog.h"
 #include "support/FullDisk.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -128,6 +130,38 @@ TEST_F(ProfileIni, FreshFileChangedInPlaceIsReadAgain) {
 TEST_F(ProfileIni, MissingFileReadsTheDefault) {
     EXPECT_EQ(get("Sistema", "port"), "<default>");
     EXPECT_EQ(readProfileString(m_dir.filePath("nowhere/KX41.ini"), "Sistema", "port", "-2"), "-2");
+}
+
+// Anything but a regular file in the settings' place reads as no file and takes no
+// write, and neither call waits on it.
+TEST_F(ProfileIni, WhatIsNoFileInItsPlaceReadsTheDefaultAndTakesNoWrite) {
+    const struct {
+        const char* what;
+        bool readBefore; // the file was read, and kept, before it was replaced
+        bool fifo;       // else a folder
+    } cases[] = {
+        {"a FIFO", false, true},
+        {"a FIFO where a file was read", true, true},
+        {"a folder", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        QDir(m_dir.path()).rmdir(QStringLiteral("KX41.ini"));
+        if (c.readBefore) {
+            write("[Sistema]\r\nport=COM1\r\n");
+            ASSERT_EQ(get("Sistema", "port"), "COM1");
+            ASSERT_TRUE(QFile::remove(path()));
+        }
+        ASSERT_TRUE(c.fifo ? makeFifo(path()) : QDir(m_dir.path()).mkdir(QStringLiteral("KX41.ini")));
+
+        FifoWatchdog watch({path()});
+        EXPECT_EQ(get("Sistema", "port"), "<default>");
+        EXPECT_FALSE(writeProfileString(path(), "Sistema", "port", "COM2"));
+        EXPECT_FALSE(watch.blocked());
+        EXPECT_TRUE(c.fifo ? isFifo(path()) : QFileInfo(path()).isDir()) << "left in its place";
+    }
+    QFile::remove(path());
 }
 
 TEST_F(ProfileIni, WritesTouchOnlyTheKeysLine) {

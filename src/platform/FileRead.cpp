@@ -1,0 +1,45 @@
+#include "platform/FileRead.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool openRegularFile(QFile& file, QIODevice::OpenMode mode) {
+    int access = 0;
+    if (mode == QIODevice::ReadOnly)
+        access = O_RDONLY;
+    else if (mode == QIODevice::WriteOnly)
+        access = O_WRONLY;
+    else
+        return false;
+    const QByteArray name = QFile::encodeName(file.fileName());
+    struct stat st {};
+    // Looked at before it is opened: opening a device alone may act on it (a serial
+    // port's lines change).
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Not held up by a FIFO that took the name meanwhile; what was opened is looked at
+    // again. A regular file reads and writes the same without waiting either way.
+    int fd = -1;
+    do
+        fd = ::open(name.constData(), access | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path) {
+    QFile file(path);
+    if (!openRegularFile(file)) return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace platform

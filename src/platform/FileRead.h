@@ -1,0 +1,23 @@
+#pragma once
+// Files opened under a fixed name (the settings, the transfer list, the printer's memory,
+// the logos...). Anything but a regular file under that name, a FIFO, a socket, a device
+// or a folder, is a file that cannot be opened: it is never waited on, nor a device
+// opened at all.
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <optional>
+
+class QFile;
+
+namespace platform {
+
+// Opens file, by its name, read only or write only (never made, never cut short) when
+// the name stands for a regular file, links followed. False, the file left closed, when
+// it stands for anything else or cannot be opened.
+bool openRegularFile(QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly);
+
+// The whole of the regular file at path; nothing when it cannot be opened so.
+std::optional<QByteArray> readRegularFile(const QString& path);
+
+} // namespace platform

@@ -1,0 +1,110 @@
+#include "platform/FileRead.h"
+
+#include "support/FifoWatchdog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+using platform::openRegularFile;
+using platform::readRegularFile;
+
+namespace {
+
+const QByteArray kBytes = QByteArrayLiteral("[Sistema]\r\nport=COM1\r\n");
+
+// A listening socket's file at path, kept while this lives.
+class SocketFile {
+public:
+    explicit SocketFile(const QString& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (m_fd < 0 || size_t(name.size()) >= sizeof(address.sun_path)) return;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        m_bound = ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+                  ::listen(m_fd, 1) == 0;
+    }
+    ~SocketFile() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    SocketFile(const SocketFile&) = delete;
+    SocketFile& operator=(const SocketFile&) = delete;
+    bool isBound() const { return m_bound; }
+
+private:
+    int m_fd;
+    bool m_bound = false;
+};
+
+} // namespace
+
+// Whatever stands under the name, the call returns: a regular file, through links too,
+// is read whole; anything else is a file that cannot be opened, read only or write only,
+// and stays as it was.
+TEST(FileRead, OnlyARegularFileIsOpened) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("KX41.ini"));
+    std::unique_ptr<SocketFile> socket;
+    auto writeRegular = [](const QString& at) {
+        QFile f(at);
+        return f.open(QIODevice::WriteOnly) && f.write(kBytes) == kBytes.size();
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> layDown; // what stands at name afterwards
+        bool regular;
+    } cases[] = {
+        {"a regular file", [&] { return writeRegular(name); }, true},
+        {"a link to a regular file",
+         [&] {
+             return writeRegular(dir.filePath(QStringLiteral("elsewhere.ini"))) &&
+                    QFile::link(dir.filePath(QStringLiteral("elsewhere.ini")), name);
+         },
+         true},
+        {"nothing", [] { return true; }, false},
+        {"a FIFO", [&] { return makeFifo(name); }, false},
+        {"a link to a FIFO",
+         [&] {
+             return makeFifo(dir.filePath(QStringLiteral("fifo"))) &&
+                    QFile::link(dir.filePath(QStringLiteral("fifo")), name);
+         },
+         false},
+        {"a folder", [&] { return QDir(dir.path()).mkdir(QStringLiteral("KX41.ini")); }, false},
+        {"a socket",
+         [&] {
+             socket = std::make_unique<SocketFile>(name);
+             return socket->isBound();
+         },
+         false},
+        {"a link to a device", [&] { return QFile::link(QStringLiteral("/dev/null"), name); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.path()));
+        socket.reset();
+        ASSERT_TRUE(c.layDown());
+        const QFileInfo before(name);
+
+        FifoWatchdog watch({name});
+        const std::optional<QByteArray> read = readRegularFile(name);
+        QFile forWriting(name);
+        const bool openedForWriting = openRegularFile(forWriting, QIODevice::WriteOnly);
+        forWriting.close();
+        EXPECT_FALSE(watch.blocked());
+
+        EXPECT_EQ(read, c.regular ? std::optional(kBytes) : std::nullopt);
+        EXPECT_EQ(openedForWriting, c.regular);
+        const QFileInfo after(name);
+        EXPECT_EQ(after.exists(), before.exists()) << "nothing made or taken away";
+        EXPECT_EQ(after.isDir(), before.isDir());
+        if (c.regular) EXPECT_EQ(readRegularFile(name), kBytes) << "opening to write cuts nothing";
+    }
+}
