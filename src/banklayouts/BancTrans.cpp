@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,11 +34,12 @@ QString listFile() {
 // The list file's lines without their leading blanks, empty ones left out; nothing when
 // the file is there but cannot be read. A missing file lists nothing.
 std::optional<QStringList> readListFile() {
-    QFile file(listFile());
-    if (!file.exists()) return QStringList();
-    if (!platform::openRegularFile(file)) return std::nullopt;
+    const QString path = listFile();
+    if (!QFileInfo::exists(path)) return QStringList();
+    const std::optional<QByteArray> bytes = platform::readRegularFile(path);
+    if (!bytes) return std::nullopt;
     QStringList lines;
-    for (QByteArray raw : file.readAll().split('\n')) {
+    for (QByteArray raw : bytes->split('\n')) {
         if (raw.endsWith('\r')) raw.chop(1);
         const QString line = platform::ltrimBlanks(platform::fromCp1252(raw));
         if (!line.isEmpty()) lines << line;

@@ -39,7 +39,10 @@ bool openRegularFile(QFile& file, QIODevice::OpenMode mode) {
 std::optional<QByteArray> readRegularFile(const QString& path) {
     QFile file(path);
     if (!openRegularFile(file)) return std::nullopt;
-    return file.readAll();
+    // A read that fails part-way is no file read: half a list is not the list.
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
 }
 
 } // namespace platform

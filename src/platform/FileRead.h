@@ -17,7 +17,8 @@ namespace platform {
 // it stands for anything else or cannot be opened.
 bool openRegularFile(QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
-// The whole of the regular file at path; nothing when it cannot be opened so.
+// The whole of the regular file at path; nothing when it cannot be opened so, or its
+// reading fails.
 std::optional<QByteArray> readRegularFile(const QString& path);
 
 } // namespace platform

@@ -298,22 +298,34 @@ TEST_F(BancTransTest, IncluirMendsABankStoredInTheSettingsOnly) {
     }
 }
 
-// A list file that is there but cannot be opened may list the bank already: "Incluir"
-// takes it as listing every bank, and appends no line blindly.
+// A list file that is there but cannot be opened, or read, may list the bank already:
+// "Incluir" takes it as listing every bank, and appends no line blindly.
 TEST_F(BancTransTest, ListFileThatCannotBeOpenedCountsAsListingTheBank) {
     const QString kOld = QStringLiteral("002,005,007,012,012,015,015,091,023,008,060,093,060,093    ; VELHO");
-    ASSERT_EQ(LeGravaIni("ChequeTransf", "237", kOld), "1");
-    writeFile("ChequeTransf.txt", "237 - VELHO\r\n");
-    {
-        RefusedOpening refused(path("ChequeTransf.txt"));
-        if (!refused.isSet()) GTEST_SKIP() << "the kernel asks no listener before a file is opened";
-        QStringList moved = kDefaultTransfer;
-        moved[0] = "003";
-        BancTrans* w = addExample("237", "BRADESCO", moved);
-        ASSERT_TRUE(w);
-        EXPECT_TRUE(linesOf(w->List1).isEmpty()) << "nothing could be read to be listed";
-        EXPECT_EQ(m_boxes.texts(), QStringList{"Banco já cadastrado."});
+    const struct {
+        const char* what;
+        RefusedOpening::What refusing;
+    } cases[] = {
+        {"every opening refused", RefusedOpening::Openings},
+        {"every read refused", RefusedOpening::Reads},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_boxes.clear();
+        ASSERT_EQ(LeGravaIni("ChequeTransf", "237", kOld), "1");
+        writeFile("ChequeTransf.txt", "237 - VELHO\r\n");
+        {
+            RefusedOpening refused(path("ChequeTransf.txt"), c.refusing);
+            if (!refused.isSet())
+                GTEST_SKIP() << "the kernel asks no listener before a file is opened or read";
+            QStringList moved = kDefaultTransfer;
+            moved[0] = "003";
+            BancTrans* w = addExample("237", "BRADESCO", moved);
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(linesOf(w->List1).isEmpty()) << "nothing could be read to be listed";
+            EXPECT_EQ(m_boxes.texts(), QStringList{"Banco já cadastrado."});
+        }
+        EXPECT_EQ(ini("ChequeTransf", "237"), kOld);
+        EXPECT_EQ(listFile(), "237 - VELHO\r\n");
     }
-    EXPECT_EQ(ini("ChequeTransf", "237"), kOld);
-    EXPECT_EQ(listFile(), "237 - VELHO\r\n");
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Every opening of one file refused while this lives, root's too, as a virus scanner
-// refuses a file it holds: the file is there, and cannot be opened. Its name and its
-// attributes still read as they are.
+// Every opening of one file, or every read of it, refused while this lives, root's too,
+// as a virus scanner refuses a file it holds: the file is there, and cannot be opened
+// or cannot be read. Its name and its attributes still read as they are.
 #include <QFile>
 #include <QString>
 #include <cerrno>
@@ -15,13 +15,14 @@
 
 class RefusedOpening {
 public:
-    explicit RefusedOpening(const QString& path) {
+    enum What { Openings, Reads };
+    explicit RefusedOpening(const QString& path, What what = Openings) {
         m_group = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
         m_stop = ::eventfd(0, EFD_CLOEXEC);
         if (m_group < 0 || m_stop < 0) return;
         // The refusals are answered on a thread of their own: the opening waits for them.
-        if (::fanotify_mark(m_group, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD,
-                            QFile::encodeName(path).constData()) != 0)
+        if (::fanotify_mark(m_group, FAN_MARK_ADD, what == Openings ? FAN_OPEN_PERM : FAN_ACCESS_PERM,
+                            AT_FDCWD, QFile::encodeName(path).constData()) != 0)
             return;
         m_answering = std::thread([this] { answer(); });
         m_set = true;
