@@ -20,9 +20,9 @@ folder, which the printer renames in once it is flushed) with the printer's pape
 folder (KX41PRN/papel) holding 20,000 documents (--documents=N), against an empty
 printer: both printers laid down once by the emulated printer itself (kx41_bench
 --write-printer), the empty one copied afresh for every run, the full one kept as
-the runs before left it (a copy would be a paper folder the printer has not seen,
-which it reads again whole), the disk flushed before each start, the two taken in
-turn. On the largest log, with the history open, "Cancelar Cheque", "Último enviado" (then
+the runs before left it, and the full one as a fresh copy every run (a paper folder
+the printer has not seen, which it reads again whole) and as the runs left it but
+with its papel.ini lost; the disk flushed before each start, the four taken in turn. On the largest log, with the history open, "Cancelar Cheque", "Último enviado" (then
 "Todos") and "Confirmar" are clicked: the time from the click on "Confirmar" until
 idle, and the peak resident set after it, the log copied afresh for every run. And a
 log of 100,000 checks all 400 days old is purged at start-up: the time from Return on
@@ -363,7 +363,10 @@ def column(results, i):
 def ratio(numerators, denominators):
     """The ratio of the medians, and in brackets the least and most of the ratios run by run."""
     each = [a / b for a, b in zip(numerators, denominators) if b > 0]
-    whole = statistics.median(numerators) / statistics.median(denominators)
+    below = statistics.median(denominators)
+    if below <= 0 or not each:
+        return "- (below the clock's tick)"
+    whole = statistics.median(numerators) / below
     return f"{whole:.2f}x ({min(each):.2f}-{max(each):.2f}x)"
 
 
@@ -433,30 +436,53 @@ def main():
               "| against an empty printer | Return until the check's sheet is on paper | against an empty printer |")
         print("|---|---|---|---|---|")
         with tempfile.TemporaryDirectory() as empty, tempfile.TemporaryDirectory() as laid, \
-                tempfile.TemporaryDirectory() as full:
+                tempfile.TemporaryDirectory() as full, tempfile.TemporaryDirectory() as master, \
+                tempfile.TemporaryDirectory() as copied:
             # The empty printer starts empty every run; the full one is the printer that
-            # printed its documents itself, each run's check left on it as printed (a
-            # copy would be a folder the printer has not seen, read again whole).
+            # printed its documents itself, each run's check left on it as printed; the
+            # copy is a fresh copy of such a printer every run, a folder the printer has
+            # not seen (restored, copied), which it reads whole once; the lost one is the
+            # full printer with its papel.ini taken away before the start.
             prepare(build, empty, 0)
             prepare(build, full, 0)
+            prepare(build, copied, 0)
             blank = lay_down_printer(build, laid, 0)
             lay_down_printer(build, full, documents)
-            kinds = [0, documents]
-            run = {0: lambda: printer_once(display, empty, blank), documents: lambda: printer_once(display, full)}
-            for kind in kinds:
-                run[kind]()  # not counted
-            idle = {kind: [] for kind in kinds}
-            paper = {kind: [] for kind in kinds}
+            whole = lay_down_printer(build, master, documents)
+
+            def lost():
+                mark = os.path.join(full, "KX41PRN", "papel.ini")
+                if os.path.exists(mark):
+                    os.remove(mark)
+                return printer_once(display, full)
+
+            kinds = {
+                "empty": ("empty", lambda: printer_once(display, empty, blank)),
+                "kept": (f"{documents:,} documents, as the runs left them", lambda: printer_once(display, full)),
+                "copy": (f"{documents:,} documents, a fresh copy", lambda: printer_once(display, copied, whole)),
+                "lost": (f"{documents:,} documents, papel.ini lost", lost),
+            }
+            order = list(kinds)
+            for kind in order:
+                kinds[kind][1]()  # not counted
+            idle = {kind: [] for kind in order}
+            paper = {kind: [] for kind in order}
             for round_ in range(runs):
-                # Taken in turn, each round starting with the other.
-                for kind in kinds[round_ % 2:] + kinds[:round_ % 2]:
-                    until_idle_s, on_paper_s = run[kind]()
+                # Taken in turn, each round starting one further along.
+                for kind in order[round_ % len(order):] + order[:round_ % len(order)]:
+                    until_idle_s, on_paper_s = kinds[kind][1]()
                     idle[kind].append(until_idle_s)
                     paper[kind].append(on_paper_s)
-            print(f"| empty | {spread(idle[0], ' ms', 0, 1000)} | | {spread(paper[0], ' ms', 1, 1000)} | |")
-            print(f"| {documents:,} documents | {spread(idle[documents], ' ms', 0, 1000)} "
-                  f"| {ratio(idle[documents], idle[0])} | {spread(paper[documents], ' ms', 1, 1000)} "
-                  f"| {ratio(paper[documents], paper[0])} |", flush=True)
+            for kind in order:
+                label = kinds[kind][0]
+                if kind == "empty":
+                    print(f"| {label} | {spread(idle[kind], ' ms', 0, 1000)} | | "
+                          f"{spread(paper[kind], ' ms', 1, 1000)} | |")
+                    continue
+                print(f"| {label} | {spread(idle[kind], ' ms', 0, 1000)} "
+                      f"| {ratio(idle[kind], idle['empty'])} | {spread(paper[kind], ' ms', 1, 1000)} "
+                      f"| {ratio(paper[kind], paper['empty'])} |", flush=True)
+
 
 if __name__ == "__main__":
     main()
