@@ -1,6 +1,7 @@
 #include "platform/FileWrite.h"
 #include "platform/FileIdentity.h"
 
+#include "support/FifoWatchdog.h"
 #include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/ImmutableFlag.h"
@@ -189,6 +190,21 @@ TEST(FileWrite, DotDotAfterALinkIsTakenWhereTheLinkLeads) {
         EXPECT_EQ(readBytes(dir.filePath("app/KX41.ini")), "configuracao");
         EXPECT_EQ(entries(dir.filePath("longe/app")), QStringList({"KX41.ini"}));
     }
+}
+
+// A record is added only to a plain file: what else stands under the name (a FIFO, a
+// folder) is a file that cannot be opened, and no write waits on it.
+TEST(FileWrite, AppendNeverWaitsOnWhatIsNoFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("diario.log");
+    ASSERT_TRUE(makeFifo(fifo));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("pasta.txt"));
+    FifoWatchdog watchdog({fifo});
+    EXPECT_EQ(platform::appendToFile(fifo, "linha\n"), FileWrite::NotOpened);
+    EXPECT_EQ(platform::appendToFile(dir.filePath("pasta.txt"), "linha\n"), FileWrite::NotOpened);
+    EXPECT_FALSE(watchdog.blocked());
+    EXPECT_TRUE(isFifo(fifo));
 }
 
 // The file written beside has a short name of its own: a name at the file system's
