@@ -8,13 +8,13 @@
 using ParamLinhaComando = std::array<QString, 8>;
 
 // Text from outside the program (its command line, a second instance's hand-over) as a
-// field may hold it, judged by Unicode properties. Dropped: what no check can carry and no
-// screen shows, that is controls (an ESC would start a printer command), format characters
-// (zero-width, bidirectional, soft hyphen, tags), surrogates without their partner and
-// noncharacters, line breaks among them. Made one plain blank each: the tab, line and
-// paragraph separators and every space separator (no-break and other wide blanks), which
-// would otherwise print as another sign or join two words. Then composed (NFC), so that a letter and its
-// accent print as the letter the history shows.
+// field may hold it, judged by Unicode properties. Dropped: what no check can carry and
+// no screen shows, that is controls (an ESC would start a printer command), format
+// characters (zero-width, bidirectional, soft hyphen, tags), surrogates without their
+// partner and noncharacters, line breaks among them. Made one plain blank each: the tab,
+// line and paragraph separators and every space separator (no-break and other wide
+// blanks), which would otherwise print as another sign or join two words. Then composed
+// (NFC), so that a letter and its accent print as the letter the history shows.
 QString outsideText(const QString& text);
 
 // The program's arguments joined by single blanks.

@@ -50,12 +50,17 @@ bool matchesName(const QString& name, const QStringList& names) {
     return names.contains(name, Qt::CaseInsensitive);
 }
 
-bool matchesPattern(const QString& name, const QStringList& patterns) {
-    return std::any_of(patterns.begin(), patterns.end(), [&](const QString& pattern) {
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
-                                    QRegularExpression::CaseInsensitiveOption);
-        return re.match(name).hasMatch();
-    });
+QList<QRegularExpression> compiled(const QStringList& patterns) {
+    QList<QRegularExpression> expressions;
+    for (const QString& pattern : patterns)
+        expressions << QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return expressions;
+}
+
+bool matchesPattern(const QString& name, const QList<QRegularExpression>& patterns) {
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
 }
 
 } // namespace
@@ -120,11 +125,12 @@ KeptFiles withEntriesFound(KeptFiles kept) {
     kept.entriesFound = true;
     DIR* dir = ::opendir(QFile::encodeName(kept.folder).constData());
     if (!dir) return kept;
+    const QList<QRegularExpression> patterns = compiled(kept.patterns);
     while (const dirent* e = ::readdir(dir)) {
         const QString name = QFile::decodeName(e->d_name);
         const bool folder = matchesName(name, kept.folders);
         const bool named = matchesName(name, kept.names);
-        if (!folder && !named && !matchesPattern(name, kept.patterns)) continue;
+        if (!folder && !named && !matchesPattern(name, patterns)) continue;
         // Exact spellings that are no link are looked at on every question anyway.
         const QString path = joined(kept.folder, name);
         struct stat st {};
@@ -149,7 +155,7 @@ bool isKeptFile(const QString& path, const KeptFiles& kept) {
     const QString entryFolder = landing.exists() ? parentOf(landing.existing) : landing.existing;
     const QString entry = landing.exists() ? nameOf(landing.existing) : landing.missing.constFirst();
     if (folder && landing.missing.size() <= 1 && fileIdOf(entryFolder) == folder &&
-        (matchesName(entry, kept.names) || matchesPattern(entry, kept.patterns)))
+        (matchesName(entry, kept.names) || matchesPattern(entry, compiled(kept.patterns))))
         return true;
 
     // A kept subfolder anywhere up the chain of folders it lands in, as the folder

@@ -33,8 +33,8 @@ struct Replacing {
 // Writes bytes beside the file, flushes them and checks every step before renaming
 // them over it: the file holds either its old bytes or the new ones. The file keeps
 // its permissions and owner; the file replaced is the one the name leads to as the
-// kernel follows it (landingOf), and the links on the way stay. A durable replace then syncs the folder,
-// so that the rename survives a power cut too.
+// kernel follows it (landingOf), and the links on the way stay. A durable replace then
+// syncs the folder, so that the rename survives a power cut too.
 FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing how = {});
 
 // Removes the files of the folder (not of its subfolders) that a replace left behind

@@ -2,12 +2,12 @@
 
 #include "platform/AppFolder.h"
 #include "platform/FileDialog.h"
+#include "platform/FileRead.h"
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMarginsF>
@@ -46,7 +46,6 @@ public:
     int showPrintDialog() override {
         if (!m_pdfOutput.isEmpty()) {
             m_printer.setOutputFormat(QPrinter::PdfFormat);
-            m_printer.setOutputFileName(m_pdfOutput);
             return intoFile(m_pdfOutput) ? 0 : kPrinterError;
         }
         QPrintDialog dialog(&m_printer, QApplication::activeWindow());
@@ -107,9 +106,9 @@ public:
         if (!painter.end() || m_printer.printerState() == QPrinter::Error) return kPrinterError;
         if (m_file.isEmpty()) return 0;
         // The document replaces the file whole, or the file stays as it was.
-        QFile scratch(m_printer.outputFileName());
-        if (!scratch.open(QIODevice::ReadOnly)) return kPrinterError;
-        return writeErrorNumber(replaceFile(m_file, scratch.readAll()));
+        const std::optional<QByteArray> document = readRegularFile(m_printer.outputFileName());
+        if (!document) return kPrinterError;
+        return writeErrorNumber(replaceFile(m_file, *document));
     }
 
 private:
