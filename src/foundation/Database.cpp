@@ -2,6 +2,7 @@
 
 #include "foundation/Globals.h"
 #include "platform/AppFolder.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileStamp.h"
 #include "platform/MessageBox.h"
 #include "platform/SqliteText.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,6 +64,24 @@ void showSharingMessage() {
            QStringLiteral("Programa ") + QStringLiteral("\"share.exe\"") + QStringLiteral(" nao instalado!"));
 }
 
+// SQLite opens its journal, write-ahead log and shared memory beside the file, those of
+// the file a link leads to, without asking what they are: a FIFO there would hold the
+// program for good. Each that exists must be a regular file.
+bool sideFilesPlain(const QString& file) {
+    QStringList bases{file};
+    const platform::Landing landing = platform::landingOf(file);
+    if (landing.exists() && landing.existing != file) bases << landing.existing;
+    for (const QString& base : std::as_const(bases)) {
+        for (const char* side : {"-journal", "-wal", "-shm"}) {
+            const QByteArray name = QFile::encodeName(base + QLatin1String(side));
+            struct stat st {};
+            if (::lstat(name.constData(), &st) != 0) continue;
+            if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        }
+    }
+    return true;
+}
+
 // The file behind a path: a file replaced under the same name (a restored backup) is
 // another file, which the open connection would never see.
 std::optional<platform::FileStamp> g_openedFile;
@@ -103,7 +124,7 @@ QVariant openDatabase(int bancos, int favorecido, int cidade, int log, int trans
     if (DirAplicacao.isEmpty() || !QDir::setCurrent(DirAplicacao)) return failed;
     // Checked first: opening a missing file would create an empty one.
     const QString file = platform::findFileNoCase(DirAplicacao, QStringLiteral("KX41.MDB"));
-    if (!QFileInfo(file).isFile()) return failed;
+    if (!QFileInfo(file).isFile() || !sideFilesPlain(file)) return failed;
 
     QSqlError error;
     if (!connectTo(file, error)) {

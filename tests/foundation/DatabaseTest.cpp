@@ -164,6 +164,54 @@ TEST_F(DatabaseTest, WhatIsNoFileInTheDatabasesPlaceIsADatabaseNotFound) {
     }
 }
 
+// The engine opens its journal, write-ahead log and shared memory beside the file (the
+// file a link leads to) without a look: anything but a regular file under those names,
+// beside the file named or the one it leads to, is a database that cannot be opened,
+// whether or not a connection was open, and nothing waits on it.
+TEST_F(DatabaseTest, WhatIsNoFileBesideTheDatabaseKeepsItClosed) {
+    const QString database = path("KX41.MDB");
+    ASSERT_TRUE(QDir(m_dir->path()).mkdir("dados"));
+    ASSERT_TRUE(QFile::rename(database, path("dados/real.db")));
+    for (const bool linked : {false, true}) {
+        QFile::remove(database);
+        if (linked)
+            ASSERT_TRUE(QFile::link(path("dados/real.db"), database));
+        else
+            ASSERT_TRUE(QFile::copy(path("dados/real.db"), database));
+        const QString base = linked ? path("dados/real.db") : database;
+        for (const char* side : {"-journal", "-wal", "-shm"}) {
+            for (const char* kind : {"a FIFO", "a folder", "a link to nothing"}) {
+                for (const bool openedBefore : {false, true}) {
+                    SCOPED_TRACE(std::string(kind) + " as " + side + (linked ? " of a linked file" : "") +
+                                 (openedBefore ? ", the file opened before" : ""));
+                    const QString name = base + QLatin1String(side);
+                    if (openedBefore) ASSERT_TRUE(AbreBanco(1, 0, 0, 0, 0).isNull());
+                    if (std::string(kind) == "a FIFO")
+                        ASSERT_TRUE(makeFifo(name));
+                    else if (std::string(kind) == "a folder")
+                        ASSERT_TRUE(QDir().mkdir(name));
+                    else
+                        ASSERT_TRUE(QFile::link(path("nada"), name));
+
+                    FifoWatchdog watch({name});
+                    EXPECT_EQ(AbreBanco(1, 1, 1, 1, 1), -2);
+                    EXPECT_FALSE(watch.blocked());
+                    EXPECT_TRUE(m_boxes.shown().isEmpty());
+                    EXPECT_FALSE(QFileInfo::exists(path("nada")));
+
+                    QDir().rmdir(name);
+                    QFile::remove(name);
+                    EXPECT_TRUE(AbreBanco(1, 0, 0, 0, 0).isNull()) << "opens again once it is gone";
+                }
+            }
+        }
+    }
+    // A regular file there is the engine's own, and opens.
+    for (const char* side : {"-journal", "-wal", "-shm"})
+        writeFile(QStringLiteral("KX41.MDB") + QLatin1String(side), QByteArray());
+    EXPECT_TRUE(AbreBanco(1, 0, 0, 0, 0).isNull());
+}
+
 // Another program holding the file locked gives the file-sharing message once, whether
 // the connection is new or was opened by an earlier call.
 TEST_F(DatabaseTest, LockedDatabaseShowsTheSharingMessage) {
