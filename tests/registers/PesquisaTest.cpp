@@ -218,6 +218,30 @@ TEST_F(PesquisaTest, NoPickWithoutASelectedLineOrWhenLeavingOtherwise) {
     EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 
+TEST_F(PesquisaTest, KeyboardPicksTheFirstLineWithDownFromTheList) {
+    sql("INSERT INTO Bancos (Codigo, Nome) VALUES ('237', 'Bradesco'), ('001', 'Banco do Brasil')");
+    const struct {
+        int downs;
+        const char* pick;
+    } cases[] = {{1, "001"}, {2, "237"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.downs);
+        Pesquisa* dialog = pressF3(2);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(dialog->Text1->hasFocus());
+        QTest::keyClick(dialog->Text1, Qt::Key_Return);
+        ASSERT_TRUE(dialog->List1->hasFocus());
+        EXPECT_EQ(dialog->List1->currentRow(), -1) << "entering shows no line as current";
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(dialog->List1, Qt::Key_Down);
+        QTest::keyClick(dialog, Qt::Key_R, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(ResultadoPesquisa, c.pick);
+        EXPECT_FALSE(find<Pesquisa>());
+        ResultadoPesquisa.clear();
+    }
+}
+
 TEST_F(PesquisaTest, PayeeDeletedWhileListedGivesAnEmptyPick) {
     payees();
     Pesquisa* dialog = pressF3(0);
