@@ -204,7 +204,7 @@ TEST_F(PesquisaTest, NoPickWithoutASelectedLineOrWhenLeavingOtherwise) {
         SCOPED_TRACE(c.name);
         Pesquisa* dialog = pressF3(2);
         ASSERT_TRUE(dialog);
-        // Entering the list makes a line current without selecting it.
+        // Entering the list selects no line.
         dialog->List1->setFocus(Qt::TabFocusReason);
         if (c.selectFirst) clickLine(dialog->List1, dialog->List1->item(0));
         if (c.button >= 0)
