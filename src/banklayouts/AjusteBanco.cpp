@@ -84,8 +84,7 @@ void AjusteBanco::Form_Load() {
     for (int i = 0; i < m_markers.size(); ++i)
         PosicionaCampo(i);
     AtualizaPosicoes();
-    // The focus the opening gives comes with the window's activation, which the entry
-    // rule ignores.
+    // Highlighted now: the focus reaches the marker only once the window is active.
     Text1[0]->setFocus();
     setHighlight(0, true);
 }

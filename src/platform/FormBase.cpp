@@ -6,11 +6,14 @@
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcutEvent>
+#include <QShowEvent>
 #include <algorithm>
 #include <unordered_map>
 
@@ -36,6 +39,8 @@ namespace {
 
 const char* const kEnterStays = "platform_enterStays";
 const char* const kNoSelectAll = "platform_noSelectAll";
+// Set on a form from its showing until its first control takes the focus.
+const char* const kOpening = "platform_opening";
 
 FormBase::ModalHook g_modalHook;
 
@@ -76,8 +81,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) {
-            if (auto* box = qobject_cast<QLineEdit*>(watched))
-                selectAllOnEntry(box, static_cast<QFocusEvent*>(event));
+            auto* control = qobject_cast<QWidget*>(watched);
+            if (!control) return false;
+            const auto* focus = static_cast<QFocusEvent*>(event);
+            if (openingEntry(control, focus)) return true;
+            if (auto* box = qobject_cast<QLineEdit*>(control))
+                selectAllOnEntry(box, focus);
+            else if (auto* list = qobject_cast<QListView*>(control))
+                noCurrentLineUnlessSelected(list);
         } else if (event->type() == QEvent::Shortcut) {
             if (auto* button = qobject_cast<QAbstractButton*>(watched))
                 return pressByAccessKey(button, static_cast<QShortcutEvent*>(event));
@@ -86,6 +97,29 @@ protected:
     }
 
 private:
+    // A window that opens gives its first control the focus through its activation,
+    // which is no return to the window but the operator's first entry into it: the
+    // focus is delivered again as an entry, so that the control's entry rules run.
+    static bool openingEntry(QWidget* control, const QFocusEvent* event) {
+        FormBase* form = formOf(control);
+        if (!form || !form->property(kOpening).toBool()) return false;
+        form->setProperty(kOpening, false);
+        if (event->reason() != Qt::ActiveWindowFocusReason) return false;
+        QFocusEvent entry(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(control, &entry);
+        return true;
+    }
+
+    // Qt makes the first line of a list current, unselected, as the list takes the
+    // focus; the first Down would then go past it. With no line selected the list keeps
+    // no current line, and Down selects the first. Made before Qt's own handling, the
+    // setting also keeps Qt from choosing a line.
+    static void noCurrentLineUnlessSelected(QListView* list) {
+        const QItemSelectionModel* lines = list->selectionModel();
+        if (!lines || lines->hasSelection() || !formOf(list)) return;
+        list->setCurrentIndex(QModelIndex());
+    }
+
     static void selectAllOnEntry(QLineEdit* box, const QFocusEvent* event) {
         if (!FormBase::isFieldFocusChange(event) || box->property(kNoSelectAll).toBool() || !formOf(box))
             return;
@@ -189,6 +223,12 @@ void FormBase::setSelectAllOnEntry(QWidget* textBox, bool select) {
 
 bool FormBase::isFieldFocusChange(const QFocusEvent* event) {
     return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+void FormBase::showEvent(QShowEvent* event) {
+    // A window restored from its icon shows again without opening.
+    if (!event->spontaneous()) setProperty(kOpening, true);
+    QWidget::showEvent(event);
 }
 
 void FormBase::closeEvent(QCloseEvent* event) {

@@ -2,8 +2,9 @@
 // The base of the application's top-level windows. It gives them what the forms
 // toolkit they were designed on did by itself: one instance per window, a load and an
 // unload hook, placement in twips, centring on load, Enter as the next-field key,
-// the whole text selected on entry to a text box, and buttons whose access key takes
-// the focus before they act.
+// the whole text selected on entry to a text box, list boxes entered with no current
+// line until one is selected, and buttons whose access key takes the focus before they
+// act. The focus a window gives its first control as it opens is an entry like any other.
 #include "platform/Twips.h"
 
 #include <QPoint>
@@ -65,7 +66,8 @@ public:
 
     // Whether a focus event is the operator or the program moving between controls, as
     // opposed to the window losing or regaining activation (another window, a message
-    // box, a popup menu). Entry and leaving rules should act only on the former.
+    // box, a popup menu). Entry and leaving rules should act only on the former. The
+    // first focus of a window that opens reaches its control as an entry.
     static bool isFieldFocusChange(const QFocusEvent* event);
 
 protected:
@@ -77,6 +79,7 @@ protected:
     // Where the window goes when it loads; centred on the screen unless overridden.
     virtual void placeOnLoad() { centreOnScreen(); }
 
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

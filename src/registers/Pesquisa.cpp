@@ -208,11 +208,8 @@ bool Pesquisa::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Pesquisa::Text1_GotFocus(const QFocusEvent* event) {
-    // Coming back to the window is no entry into the box; the box's first focus, which
-    // the opening's activation gives it, is.
-    const bool first = !m_text1HadFocus;
-    m_text1HadFocus = true;
-    if (!first && !isFieldFocusChange(event)) return;
+    // Coming back to the window is no entry into the box; its opening is.
+    if (!isFieldFocusChange(event)) return;
     if (BancoAusente == 1 || List1->count() > 0 || m_offerQueued) return;
     // Asked once the focus change is over, never from inside the focus event.
     m_offerQueued = true;

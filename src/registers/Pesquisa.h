@@ -66,7 +66,6 @@ private:
 
     int m_kind = 0;
     bool m_databaseMissing = false;
-    bool m_text1HadFocus = false;
     bool m_offerQueued = false;
     bool m_unloaded = false;
 };

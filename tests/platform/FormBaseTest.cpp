@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -76,6 +77,39 @@ protected:
             log << "leave";
             if (refuseLeaving) first->setFocus();
         }
+        return FormBase::eventFilter(watched, event);
+    }
+};
+
+// Two filled boxes and a list; Form_Load may put the focus in the second box. Entries
+// into the boxes are logged as the windows' GotFocus rules see them.
+class OpeningForm : public FormBase {
+public:
+    static inline bool focusSecondOnLoad = false;
+    QLineEdit* first = new QLineEdit(this);
+    QLineEdit* second = new QLineEdit(this);
+    QListWidget* list = new QListWidget(this);
+    QStringList log;
+
+    OpeningForm() {
+        setClientSizeTwips(6000, 3000);
+        placeTwips(first, 120, 120, 2000, 300);
+        placeTwips(second, 120, 600, 2000, 300);
+        placeTwips(list, 120, 1080, 2000, 1200);
+        list->addItems({"001 Banco do Brasil", "237 Bradesco", "341 Itau"});
+        first->installEventFilter(this);
+        second->installEventFilter(this);
+    }
+
+protected:
+    void Form_Load() override {
+        first->setText("3000");
+        second->setText("Real");
+        if (focusSecondOnLoad) second->setFocus();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && isFieldFocusChange(static_cast<QFocusEvent*>(event)))
+            log << (watched == first ? "enter first" : "enter second");
         return FormBase::eventFilter(watched, event);
     }
 };
@@ -343,6 +377,81 @@ TEST_F(FormBaseTest, TextBoxSelectsItsWholeTextOnEntry) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->second->hasFocus());
     EXPECT_EQ(form->second->selectedText(), "");
+}
+
+TEST_F(FormBaseTest, FirstFocusOfAnOpeningWindowIsAnEntryAndItsReturnIsNot) {
+    const struct {
+        bool focusSecondOnLoad;
+        const char* entry;
+        const char* text;
+    } cases[] = {
+        {false, "enter first", "3000"},
+        {true, "enter second", "Real"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        OpeningForm::focusSecondOnLoad = c.focusSecondOnLoad;
+        auto* form = Forms::show<OpeningForm>();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        settle();
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_EQ(box, c.focusSecondOnLoad ? form->second : form->first);
+        EXPECT_EQ(form->log, QStringList{c.entry});
+        EXPECT_EQ(box->selectedText(), c.text);
+        QTest::keyClicks(box, "45");
+        EXPECT_EQ(box->text(), "45") << "the typing replaces the value shown";
+
+        // Coming back to the window after another one is no entry.
+        box->deselect();
+        auto* other = Forms::show<OtherForm>();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        settle();
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(form->log, QStringList{c.entry});
+        EXPECT_EQ(box->selectedText(), "");
+        closeAllWindows();
+    }
+    OpeningForm::focusSecondOnLoad = false;
+}
+
+TEST_F(FormBaseTest, ListEnteredWithNoLineSelectedHasNoCurrentLineUntilDown) {
+    const struct {
+        const char* how;
+        QAbstractItemView::SelectionMode mode;
+        int selectedBefore; // -1: none
+        int currentAfterDown;
+    } cases[] = {
+        {"single, none selected", QAbstractItemView::SingleSelection, -1, 0},
+        {"extended, none selected", QAbstractItemView::ExtendedSelection, -1, 0},
+        {"single, second selected", QAbstractItemView::SingleSelection, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto* form = Forms::show<OpeningForm>();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        settle();
+        form->list->setSelectionMode(c.mode);
+        if (c.selectedBefore >= 0) form->list->setCurrentRow(c.selectedBefore);
+        for (const bool byTab : {true, false}) {
+            SCOPED_TRACE(byTab ? "Tab" : "the program");
+            form->first->setFocus();
+            if (byTab) {
+                QTest::keyClick(form->first, Qt::Key_Tab);
+                QTest::keyClick(form->second, Qt::Key_Tab);
+            } else {
+                form->list->setFocus();
+            }
+            ASSERT_TRUE(form->list->hasFocus());
+            EXPECT_EQ(form->list->currentRow(), c.selectedBefore);
+        }
+        QTest::keyClick(form->list, Qt::Key_Down);
+        EXPECT_EQ(form->list->currentRow(), c.currentAfterDown);
+        ASSERT_EQ(form->list->selectedItems().size(), 1);
+        EXPECT_EQ(form->list->row(form->list->selectedItems().first()), c.currentAfterDown);
+        closeAllWindows();
+    }
 }
 
 TEST_F(FormBaseTest, LengthLimitCutsProgramTextAndRefusesTyping) {

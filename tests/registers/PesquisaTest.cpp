@@ -204,7 +204,7 @@ TEST_F(PesquisaTest, NoPickWithoutASelectedLineOrWhenLeavingOtherwise) {
         SCOPED_TRACE(c.name);
         Pesquisa* dialog = pressF3(2);
         ASSERT_TRUE(dialog);
-        // Entering the list makes a line current without selecting it.
+        // Entering the list selects no line.
         dialog->List1->setFocus(Qt::TabFocusReason);
         if (c.selectFirst) clickLine(dialog->List1, dialog->List1->item(0));
         if (c.button >= 0)
@@ -216,6 +216,30 @@ TEST_F(PesquisaTest, NoPickWithoutASelectedLineOrWhenLeavingOtherwise) {
         EXPECT_FALSE(find<Pesquisa>());
     }
     EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+TEST_F(PesquisaTest, KeyboardPicksTheFirstLineWithDownFromTheList) {
+    sql("INSERT INTO Bancos (Codigo, Nome) VALUES ('237', 'Bradesco'), ('001', 'Banco do Brasil')");
+    const struct {
+        int downs;
+        const char* pick;
+    } cases[] = {{1, "001"}, {2, "237"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.downs);
+        Pesquisa* dialog = pressF3(2);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(dialog->Text1->hasFocus());
+        QTest::keyClick(dialog->Text1, Qt::Key_Return);
+        ASSERT_TRUE(dialog->List1->hasFocus());
+        EXPECT_EQ(dialog->List1->currentRow(), -1) << "entering shows no line as current";
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(dialog->List1, Qt::Key_Down);
+        QTest::keyClick(dialog, Qt::Key_R, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(ResultadoPesquisa, c.pick);
+        EXPECT_FALSE(find<Pesquisa>());
+        ResultadoPesquisa.clear();
+    }
 }
 
 TEST_F(PesquisaTest, PayeeDeletedWhileListedGivesAnEmptyPick) {
