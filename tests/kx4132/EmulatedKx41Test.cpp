@@ -790,7 +790,8 @@ TEST_F(PrinterTest, LastSheetNotStoredIsToldWithThePrintItFailedOn) {
 }
 
 // Two printers over one folder, as when a second one is made for the same place:
-// neither overwrites the other's paper, and the memory is the last writer's, whole.
+// neither overwrites the other's paper, nor the other's checks in the memory: each
+// changes the memory the file holds.
 TEST_F(PrinterTest, PrintersSharingAFolderNumberTheirPaperOn) {
     EmulatedKx41 other(folder());
     ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
@@ -804,7 +805,7 @@ TEST_F(PrinterTest, PrintersSharingAFolderNumberTheirPaperOn) {
     EXPECT_TRUE(paper("000002-cheque.txt").contains(QStringLiteral("Beltrano")));
     EXPECT_TRUE(paper("000004-cheque.txt").contains(QStringLiteral("Fulano de Tal")));
     reopen();
-    EXPECT_EQ(m_printer->reportEntries().size(), 2);
+    EXPECT_EQ(m_printer->reportEntries().size(), 4);
     EXPECT_TRUE(
         m_printer->reportEntries().last().startsWith(QStringLiteral("000004-cheque.txt | 001 | 4,00")));
 
@@ -819,7 +820,7 @@ TEST_F(PrinterTest, PrintersSharingAFolderNumberTheirPaperOn) {
     EXPECT_FALSE(readBytes(m_printer->memoryPath()).contains("; nota"));
     EXPECT_EQ(m_printer->CancelaRel("U"), 1);
     reopen();
-    EXPECT_EQ(m_printer->reportEntries().size(), 3);
+    EXPECT_EQ(m_printer->reportEntries().size(), 5);
 
     // Paper taken away entirely: numbering starts again, as for a new folder.
     ASSERT_TRUE(QDir(folder() + QStringLiteral("/papel")).removeRecursively());
