@@ -394,9 +394,10 @@ TEST_F(PrinterTest, MemoryOutlivesThePrinter) {
     EXPECT_EQ(m_printer->dateDigits(), 2);
 }
 
-// A memory file lost, or anything but a regular file in its place, is a memory lost: a
-// running printer keeps only the report it holds, a new one remembers nothing; only a
-// lost file is laid down anew, what stands in its place is left. No call waits on it.
+// A memory file lost is a memory lost: a running printer keeps only the report it
+// holds, a new one remembers nothing, and the file is laid down anew. Anything but a
+// regular file in its place is a memory that cannot be read: it is left, and nothing is
+// stored. No call waits on it.
 TEST_F(PrinterTest, MemoryThatIsNoFileIsAMemoryLost) {
     const QString memory = folder() + QStringLiteral("/memoria.ini");
     const struct {
