@@ -256,8 +256,12 @@ std::optional<qint16> EmulatedKx41::refusal(const QString& call, const QString& 
 }
 
 qint16 EmulatedKx41::storeMemory(const QString& call, const Memory& memory, const QString& note) {
-    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+    if (!saveMemory(memory)) return logged(call, 0, memoryNotStored());
     return logged(call, 1, note);
+}
+
+QString EmulatedKx41::memoryNotStored() const {
+    return m_memoryUnreadable ? kMemoryUnread : QStringLiteral("memória não pôde ser gravada");
 }
 
 qint16 EmulatedKx41::logged(const QString& call, qint16 answer, const QString& note) {
@@ -475,6 +479,22 @@ std::optional<EmulatedKx41::Memory> EmulatedKx41::memoryToChange() {
 
 bool EmulatedKx41::saveMemory(const Memory& memory) {
     if (!QDir().mkpath(m_folder)) return false;
+    // Not written over while it cannot be read (another user's now, or refused), even
+    // when it looks as this printer left it.
+    QFile current(memoryPath());
+    const platform::Opening opening = platform::openRegularFileTelling(current);
+    bool readable = opening != platform::Opening::Refused;
+    if (opening == platform::Opening::Opened) {
+        current.read(1);
+        readable = current.error() == QFileDevice::NoError;
+        current.close();
+    }
+    if (!readable) {
+        m_memoryUnreadable = true;
+        m_memorySeen.reset();
+        m_memoryStamp.reset();
+        return false;
+    }
     QString text = QStringLiteral("; Memória da impressora KX41\n[Moeda]\n");
     text += QStringLiteral("Singular=") + escapeText(memory.singular) + u'\n';
     text += QStringLiteral("Plural=") + escapeText(memory.plural) + u'\n';
@@ -915,7 +935,7 @@ qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& va
         // Not printed: the sheet and its number go back.
         if (QFile::remove(paperFolder() + u'/' + name) && m_paper) markLastSheet(m_paper->last - 1);
         m_paperLost = true;
-        return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+        return logged(call, 0, memoryNotStored());
     }
     m_extraFields.clear();
     return logged(call, 1,
@@ -983,7 +1003,7 @@ qint16 EmulatedKx41::CancelaRel(const QByteArray& qual) {
     if (qual == "U" || qual == "u") {
         // Nothing to drop is no failure, as for "*": the operator would be told of one.
         if (m_memory.report.isEmpty()) return logged(call, 1, QStringLiteral("relatório vazio"));
-        if (!removeLastReportEntry()) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+        if (!removeLastReportEntry()) return logged(call, 0, memoryNotStored());
         return logged(call, 1);
     }
     Memory memory = m_memory;

@@ -164,6 +164,8 @@ private:
     std::optional<qint16> refusal(const QString& call, const QString& operation);
     // Writes the memory and answers 1, or 0 when it could not be written.
     qint16 storeMemory(const QString& call, const Memory& memory, const QString& note = QString());
+    // Why the memory was not stored: it could not be read, or not be written.
+    QString memoryNotStored() const;
     // Runs text through the print head into doc; notes what the control sequences did.
     void feed(Document& doc, const QByteArray& bytes, QStringList& notes);
     qint16 sendText(const QString& call, const QByteArray& bytes);

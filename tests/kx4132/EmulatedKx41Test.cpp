@@ -634,15 +634,21 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
         {"CancelaRel U", [](EmulatedKx41& p) { return p.CancelaRel("U"); }},
         {"CancelaRel *", [](EmulatedKx41& p) { return p.CancelaRel("*"); }},
     };
+    enum class When {
+        AtStart,  // the printer starts on it
+        Replaced, // a memory the running printer never read takes the file's place
+        AsLeft,   // the file the running printer left, refused since
+    };
     const struct {
         const char* what;
         RefusedOpening::What refusing;
-        bool running; // the printer was running when a memory it never read took the file's place
+        When when;
     } cases[] = {
-        {"opening refused at the start", RefusedOpening::Openings, false},
-        {"reading refused at the start", RefusedOpening::Reads, false},
-        {"opening refused, put there under a running printer", RefusedOpening::Openings, true},
-        {"reading refused, put there under a running printer", RefusedOpening::Reads, true},
+        {"opening refused at the start", RefusedOpening::Openings, When::AtStart},
+        {"reading refused at the start", RefusedOpening::Reads, When::AtStart},
+        {"opening refused, put there under a running printer", RefusedOpening::Openings, When::Replaced},
+        {"reading refused, put there under a running printer", RefusedOpening::Reads, When::Replaced},
+        {"opening refused, as the running printer left it", RefusedOpening::Openings, When::AsLeft},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -652,12 +658,12 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
         for (const QByteArray amount : {"1,00", "2,00"})
             ASSERT_FALSE(printCheck("001", amount).isEmpty());
         const QString memory = m_printer->memoryPath();
-        if (c.running) {
+        if (c.when == When::Replaced) {
             ASSERT_TRUE(QFile::copy(memory, backup));
             ASSERT_TRUE(startAfresh());
             ASSERT_TRUE(QFile::copy(backup, memory));
             ASSERT_TRUE(QFile::remove(backup));
-        } else {
+        } else if (c.when == When::AtStart) {
             m_printer.reset();
         }
         const QByteArray bytes = readBytes(memory);
@@ -665,7 +671,7 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
         {
             RefusedOpening refused(memory, c.refusing);
             if (!refused.isSet()) GTEST_SKIP() << "the kernel asks no listener before a file is opened or read";
-            if (!c.running) {
+            if (c.when == When::AtStart) {
                 reopen();
                 ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
             }
