@@ -998,7 +998,8 @@ qint16 EmulatedKx41::ExcluiFavorecido(const QByteArray& slot) {
 qint16 EmulatedKx41::CancelaRel(const QByteArray& qual) {
     const QString call = QStringLiteral("CancelaRel(%1)").arg(logArg(qual));
     if (const auto refused = refusal(call, QStringLiteral("CancelaRel"))) return *refused;
-    if (qual != "*" && qual != "U" && qual != "u") return logged(call, 0, QStringLiteral("opção desconhecida"));
+    if (qual != "*" && qual != "U" && qual != "u")
+        return logged(call, 0, QStringLiteral("opção desconhecida"));
     if (!refreshMemory()) return logged(call, 0, kMemoryUnread);
     if (qual == "U" || qual == "u") {
         // Nothing to drop is no failure, as for "*": the operator would be told of one.

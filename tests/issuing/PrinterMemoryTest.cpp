@@ -33,7 +33,8 @@ protected:
 } // namespace
 
 TEST_F(PrinterMemoryTest, UnreadableMemoryIsToldOnceAsACheckNotPrinted) {
-    writeFile(QStringLiteral("KX41.ini"), "[Sistema]\r\nInRel=1\r\nport=COM1\r\n[Opcoes]\r\nConfiguraData=2\r\n");
+    writeFile(QStringLiteral("KX41.ini"),
+              "[Sistema]\r\nInRel=1\r\nport=COM1\r\n[Opcoes]\r\nConfiguraData=2\r\n");
     {
         // A printer that has its bank's layout, a payee and a check in its memory.
         kx4132::EmulatedKx41 before(path(QStringLiteral("KX41PRN")));

@@ -526,7 +526,9 @@ TEST_F(PrinterTest, DateFormatIsWrittenAgainIntoAMemoryChangedUnderneath) {
 TEST_F(PrinterTest, PayeeAddedByHandSurvivesTheNextChange) {
     const Operation changes[] = {
         {"ImprimeCheque",
-         [](EmulatedKx41& p) { return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", ""); }},
+         [](EmulatedKx41& p) {
+             return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", "");
+         }},
         {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kNeatLayout); }},
         {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("08", "Beltrano"); }},
         {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("09"); }},
@@ -604,7 +606,8 @@ TEST_F(PrinterTest, RestoredBackupIsTheMemoryTheNextCheckIsPrintedWith) {
         ASSERT_EQ(face.size(), 22);
         EXPECT_FALSE(logLines().last().contains(QStringLiteral("layout de fábrica")))
             << logLines().last().toStdString();
-        EXPECT_TRUE(face[5].startsWith(QString(9, u' ') + QStringLiteral("Um Dólar*"))) << face[5].toStdString();
+        EXPECT_TRUE(face[5].startsWith(QString(9, u' ') + QStringLiteral("Um Dólar*")))
+            << face[5].toStdString();
         EXPECT_EQ(face[11], faceLine({{20, QStringLiteral("Campinas")},
                                       {50, QStringLiteral("15")},
                                       {54, QStringLiteral("Março")},
@@ -626,7 +629,9 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
     const Operation needingTheMemory[] = {
         {"ComandoTX", [](EmulatedKx41& p) { return p.ComandoTX(dateFormatCommand('4'), 5); }},
         {"ImprimeCheque",
-         [](EmulatedKx41& p) { return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", ""); }},
+         [](EmulatedKx41& p) {
+             return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", "");
+         }},
         {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kSampleLayout); }},
         {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("08", "Beltrano"); }},
         {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("07"); }},
@@ -670,7 +675,8 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
         const QStringList sheets = paperFiles();
         {
             RefusedOpening refused(memory, c.refusing);
-            if (!refused.isSet()) GTEST_SKIP() << "the kernel asks no listener before a file is opened or read";
+            if (!refused.isSet())
+                GTEST_SKIP() << "the kernel asks no listener before a file is opened or read";
             if (c.when == When::AtStart) {
                 reopen();
                 ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
@@ -681,7 +687,8 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
             const QStringList lines = logLines().mid(logged);
             ASSERT_EQ(lines.size(), std::size(needingTheMemory));
             for (const QString& line : lines)
-                EXPECT_TRUE(line.endsWith(QStringLiteral(" = 0 ; memória não pôde ser lida"))) << line.toStdString();
+                EXPECT_TRUE(line.endsWith(QStringLiteral(" = 0 ; memória não pôde ser lida")))
+                    << line.toStdString();
         }
         EXPECT_EQ(readBytes(memory), bytes);
         EXPECT_EQ(paperFiles(), sheets);

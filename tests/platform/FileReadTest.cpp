@@ -82,7 +82,8 @@ TEST(FileRead, OnlyARegularFileIsOpened) {
                     QFile::link(dir.filePath(QStringLiteral("fifo")), name);
          },
          false, Opening::Refused},
-        {"a folder", [&] { return QDir(dir.path()).mkdir(QStringLiteral("KX41.ini")); }, false, Opening::Refused},
+        {"a folder", [&] { return QDir(dir.path()).mkdir(QStringLiteral("KX41.ini")); }, false,
+         Opening::Refused},
         {"a socket",
          [&] {
              socket = std::make_unique<SocketFile>(name);
