@@ -30,6 +30,8 @@ const QString kPaperMarkFile = QStringLiteral("papel.ini");
 const QString kCheckSheet = QStringLiteral("cheque");
 const QString kTextSheet = QStringLiteral("texto");
 const QByteArray kReportHeader = QByteArrayLiteral("[Relatorio]\n");
+// The memory file is there but cannot be read: nothing is done with what is held.
+const QString kMemoryUnread = QStringLiteral("memória não pôde ser lida");
 
 QString sheetName(int number, const QString& kind) {
     return QStringLiteral("%1-%2.txt").arg(number, 6, 10, QLatin1Char('0')).arg(kind);
@@ -254,8 +256,12 @@ std::optional<qint16> EmulatedKx41::refusal(const QString& call, const QString& 
 }
 
 qint16 EmulatedKx41::storeMemory(const QString& call, const Memory& memory, const QString& note) {
-    if (!saveMemory(memory)) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+    if (!saveMemory(memory)) return logged(call, 0, memoryNotStored());
     return logged(call, 1, note);
+}
+
+QString EmulatedKx41::memoryNotStored() const {
+    return m_memoryUnreadable ? kMemoryUnread : QStringLiteral("memória não pôde ser gravada");
 }
 
 qint16 EmulatedKx41::logged(const QString& call, qint16 answer, const QString& note) {
@@ -311,16 +317,33 @@ EmulatedKx41::Memory EmulatedKx41::parseMemory(const QByteArray& bytes) {
     return memory;
 }
 
-void EmulatedKx41::loadMemory() {
+bool EmulatedKx41::loadMemory(bool whole) {
     const std::optional<platform::FileStamp> before = platform::fileStampOf(memoryPath());
     QFile file(memoryPath());
-    if (!before || !platform::openRegularFile(file)) return;
+    const platform::Opening opening = platform::openRegularFileTelling(file);
+    m_memoryStamp.reset();
+    m_memorySeen.reset();
+    // There but not to be read (refused, or no regular file): never taken as empty,
+    // never written over.
+    m_memoryUnreadable = opening == platform::Opening::Refused;
+    if (m_memoryUnreadable) return false;
+    if (opening == platform::Opening::Missing) {
+        // Gone: what is held is all that is left, nothing for a printer never written.
+        Report& report = m_memory.report;
+        if (!report.whole()) {
+            Report held;
+            for (qsizetype i = report.earlier; i < report.size(); ++i)
+                held.append(Report::line(held.size() + 1, report.entry(i)));
+            report = std::move(held);
+        }
+        return true;
+    }
     // The head (currency, date format, banks, payees) is read up to the report, and of
     // the report only its last line: a printer that has printed many checks starts as
     // quickly as a new one.
     QByteArray head;
     qsizetype header = -1;
-    while (header < 0) {
+    while (header < 0 && !whole) {
         const QByteArray chunk = file.read(64 * 1024);
         if (chunk.isEmpty()) break;
         const qsizetype from = std::max<qsizetype>(0, head.size() - kReportHeader.size());
@@ -328,7 +351,7 @@ void EmulatedKx41::loadMemory() {
         header = head.startsWith(kReportHeader) ? 0 : head.indexOf('\n' + kReportHeader, from);
         if (header > 0) ++header;
     }
-    const qint64 size = before->size;
+    const qint64 size = before ? before->size : -1;
     const qint64 linesAt = header < 0 ? -1 : header + kReportHeader.size();
     std::optional<QByteArray> last;
     if (linesAt >= 0 && linesAt < size) {
@@ -346,6 +369,11 @@ void EmulatedKx41::loadMemory() {
             }
             tailFrom = std::max<qint64>(linesAt, tailFrom - 2 * (size - tailFrom));
         }
+    }
+    // A read that fails part-way is no memory read.
+    if (file.error() != QFileDevice::NoError) {
+        m_memoryUnreadable = true;
+        return false;
     }
     if (linesAt >= 0 && linesAt <= size && (linesAt == size || last)) {
         Memory memory = parseMemory(QByteArray::fromRawData(head.constData(), linesAt));
@@ -365,18 +393,25 @@ void EmulatedKx41::loadMemory() {
             // Lines are added to it or cut from it from now on, unless it changed while
             // it was read.
             const std::optional<platform::FileStamp> after = platform::fileStampOf(memoryPath());
-            if (after == before) m_memoryStamp = after;
-            return;
+            if (after == before) noteMemoryFile(after, true);
+            return true;
         }
     }
-    if (!file.seek(0)) return;
-    loadWholeMemory(file.readAll(), before);
+    QByteArray bytes;
+    if (file.seek(0)) bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_memoryUnreadable = true;
+        return false;
+    }
+    loadWholeMemory(bytes, before);
+    return true;
 }
 
 void EmulatedKx41::loadWholeMemory(const QByteArray& read, const std::optional<platform::FileStamp>& before) {
     QByteArray bytes = read;
-    m_memoryStamp.reset();
     m_reportOffset = 0;
+    const std::optional<platform::FileStamp> after = platform::fileStampOf(memoryPath());
+    const bool unchanged = before && after == before && after->size == bytes.size();
     // A report as this printer writes it, last in the file, is kept as it stands and a
     // check is read only when asked for.
     qsizetype header = bytes.startsWith(kReportHeader) ? 0 : bytes.indexOf('\n' + kReportHeader);
@@ -386,24 +421,36 @@ void EmulatedKx41::loadWholeMemory(const QByteArray& read, const std::optional<p
         Memory memory = parseMemory(QByteArray::fromRawData(bytes.constData(), linesAt));
         std::optional<QList<qint64>> starts = reportLineStarts(bytes, linesAt);
         if (memory.report.isEmpty() && starts) {
-            const qint64 size = bytes.size();
             memory.report.text = std::move(bytes);
             memory.report.text.remove(0, linesAt);
             memory.report.starts = std::move(*starts);
             m_memory = std::move(memory);
             m_reportOffset = linesAt;
-            const std::optional<platform::FileStamp> after = platform::fileStampOf(memoryPath());
-            if (before && after == before && after->size == size) m_memoryStamp = after;
+            if (unchanged) noteMemoryFile(after, true);
             return;
         }
     }
     // Any other shape is read line by line and written whole at the first change.
     m_memory = parseMemory(bytes);
+    if (unchanged) noteMemoryFile(after, false);
 }
 
-void EmulatedKx41::holdWholeReport() {
+void EmulatedKx41::noteMemoryFile(const std::optional<platform::FileStamp>& stamp, bool reportAsWritten) {
+    m_memorySeen = stamp;
+    m_memoryStamp = reportAsWritten ? stamp : std::nullopt;
+    m_memoryUnreadable = false;
+}
+
+bool EmulatedKx41::refreshMemory() {
+    if (!m_memoryUnreadable && m_memorySeen && platform::fileStampOf(memoryPath()) == m_memorySeen)
+        return true;
+    return loadMemory();
+}
+
+bool EmulatedKx41::holdWholeReport() {
+    if (!refreshMemory()) return false;
     Report& report = m_memory.report;
-    if (report.whole()) return;
+    if (report.whole()) return true;
     if (memoryFileAsWritten()) {
         QFile file(memoryPath());
         if (platform::openRegularFile(file) && file.seek(m_reportOffset)) {
@@ -417,32 +464,37 @@ void EmulatedKx41::holdWholeReport() {
                 report.starts = std::move(all);
                 report.earlier = 0;
                 report.textAt = 0;
-                return;
+                return true;
             }
         }
     }
     // Changed by someone else meanwhile: the memory as the file holds it now.
-    const std::optional<platform::FileStamp> before = platform::fileStampOf(memoryPath());
-    QFile file(memoryPath());
-    if (before && platform::openRegularFile(file)) {
-        loadWholeMemory(file.readAll(), before);
-        return;
-    }
-    // The file is gone: what is held is all that is left.
-    Report held;
-    for (qsizetype i = report.earlier; i < report.size(); ++i)
-        held.append(Report::line(held.size() + 1, report.entry(i)));
-    report = std::move(held);
-    m_memoryStamp.reset();
+    return loadMemory(true);
 }
 
-EmulatedKx41::Memory EmulatedKx41::memoryToChange() {
-    holdWholeReport();
+std::optional<EmulatedKx41::Memory> EmulatedKx41::memoryToChange() {
+    if (!holdWholeReport()) return std::nullopt;
     return m_memory;
 }
 
 bool EmulatedKx41::saveMemory(const Memory& memory) {
     if (!QDir().mkpath(m_folder)) return false;
+    // Not written over while it cannot be read (another user's now, or refused), even
+    // when it looks as this printer left it.
+    QFile current(memoryPath());
+    const platform::Opening opening = platform::openRegularFileTelling(current);
+    bool readable = opening != platform::Opening::Refused;
+    if (opening == platform::Opening::Opened) {
+        current.read(1);
+        readable = current.error() == QFileDevice::NoError;
+        current.close();
+    }
+    if (!readable) {
+        m_memoryUnreadable = true;
+        m_memorySeen.reset();
+        m_memoryStamp.reset();
+        return false;
+    }
     QString text = QStringLiteral("; Memória da impressora KX41\n[Moeda]\n");
     text += QStringLiteral("Singular=") + escapeText(memory.singular) + u'\n';
     text += QStringLiteral("Plural=") + escapeText(memory.plural) + u'\n';
@@ -462,7 +514,7 @@ bool EmulatedKx41::saveMemory(const Memory& memory) {
     if (platform::replaceFile(memoryPath(), bytes) != platform::FileWrite::Done) return false;
     m_memory = memory;
     m_reportOffset = reportOffset;
-    m_memoryStamp = platform::fileStampOf(memoryPath());
+    noteMemoryFile(platform::fileStampOf(memoryPath()), true);
     return true;
 }
 
@@ -503,13 +555,14 @@ bool EmulatedKx41::addReportEntry(const ReportEntry& entry) {
         const QByteArray line = Report::line(m_memory.report.size() + 1, entry);
         if (platform::appendToFile(memoryPath(), line) == platform::FileWrite::Done) {
             m_memory.report.append(line);
-            m_memoryStamp = platform::fileStampOf(memoryPath());
+            noteMemoryFile(platform::fileStampOf(memoryPath()), true);
             return true;
         }
     }
-    Memory memory = memoryToChange();
-    memory.report.append(Report::line(memory.report.size() + 1, entry));
-    return saveMemory(memory);
+    std::optional<Memory> memory = memoryToChange();
+    if (!memory) return false;
+    memory->report.append(Report::line(memory->report.size() + 1, entry));
+    return saveMemory(*memory);
 }
 
 bool EmulatedKx41::removeLastReportEntry() {
@@ -517,14 +570,15 @@ bool EmulatedKx41::removeLastReportEntry() {
     if (memoryFileAsWritten() &&
         QFile::resize(memoryPath(), m_reportOffset + report.textAt + report.starts.last())) {
         report.removeLast();
-        m_memoryStamp = platform::fileStampOf(memoryPath());
+        noteMemoryFile(platform::fileStampOf(memoryPath()), true);
         // The line before it is the last now: it is read with the rest.
         if (report.starts.isEmpty()) holdWholeReport();
         return true;
     }
-    Memory memory = memoryToChange();
-    memory.report.removeLast();
-    return saveMemory(memory);
+    std::optional<Memory> memory = memoryToChange();
+    if (!memory) return false;
+    memory->report.removeLast();
+    return saveMemory(*memory);
 }
 
 QString EmulatedKx41::bankLayout(const QByteArray& code) const {
@@ -541,9 +595,10 @@ QStringList EmulatedKx41::payeeSlots() const {
 }
 
 QStringList EmulatedKx41::reportEntries() {
+    // When the file cannot be read, the lines held are all that is known.
     holdWholeReport();
     QStringList out;
-    for (qsizetype i = 0; i < m_memory.report.size(); ++i) {
+    for (qsizetype i = m_memory.report.earlier; i < m_memory.report.size(); ++i) {
         const ReportEntry e = m_memory.report.entry(i);
         out << QStringList{e.paper, e.bank, e.amount, e.payee, e.city, e.date}.join(QStringLiteral(" | "));
     }
@@ -812,9 +867,10 @@ qint16 EmulatedKx41::ComandoTX(const QByteArray& comando, qint16 tamanho) {
     const QString note = QStringLiteral("ano com %1 dígito(s)").arg(digits);
     // Sent again at every start: a format the memory file holds already is not written.
     if (digits == m_memory.dateDigits && memoryFileAsWritten()) return logged(call, 1, note);
-    Memory memory = memoryToChange();
-    memory.dateDigits = digits;
-    return storeMemory(call, memory, note);
+    std::optional<Memory> memory = memoryToChange();
+    if (!memory) return logged(call, 0, kMemoryUnread);
+    memory->dateDigits = digits;
+    return storeMemory(call, *memory, note);
 }
 
 qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& valor,
@@ -832,6 +888,8 @@ qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& va
         return logged(call, 0, QStringLiteral("valor ilegível"));
     const auto date = checkDate(QString::fromLatin1(data));
     if (!date) return logged(call, 0, QStringLiteral("data ilegível"));
+    // Printed with the layout, currency and date format the memory file holds now.
+    if (!refreshMemory()) return logged(call, 0, kMemoryUnread);
 
     const bool factory = !m_memory.banks.contains(*code);
     const QString layoutText = factory ? QString::fromLatin1(kFactoryLayout) : m_memory.banks.value(*code);
@@ -877,7 +935,7 @@ qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& va
         // Not printed: the sheet and its number go back.
         if (QFile::remove(paperFolder() + u'/' + name) && m_paper) markLastSheet(m_paper->last - 1);
         m_paperLost = true;
-        return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+        return logged(call, 0, memoryNotStored());
     }
     m_extraFields.clear();
     return logged(call, 1,
@@ -902,9 +960,10 @@ qint16 EmulatedKx41::IncluiBanco(const QByteArray& banco, const QByteArray& posi
     if (!code) return logged(call, 0, QStringLiteral("banco inválido"));
     const QString layout = QString::fromLatin1(posicoes);
     if (!layoutPositions(layout)) return logged(call, 0, QStringLiteral("posições inválidas"));
-    Memory memory = memoryToChange();
-    memory.banks.insert(*code, layout);
-    return storeMemory(call, memory);
+    std::optional<Memory> memory = memoryToChange();
+    if (!memory) return logged(call, 0, kMemoryUnread);
+    memory->banks.insert(*code, layout);
+    return storeMemory(call, *memory);
 }
 
 qint16 EmulatedKx41::IncluiFavorecido(const QByteArray& slot, const QByteArray& nome) {
@@ -914,9 +973,10 @@ qint16 EmulatedKx41::IncluiFavorecido(const QByteArray& slot, const QByteArray& 
     if (!twoDigits.match(QString::fromLatin1(slot)).hasMatch())
         return logged(call, 0, QStringLiteral("posição inválida"));
     if (nome.trimmed().isEmpty()) return logged(call, 0, QStringLiteral("nome vazio"));
-    Memory memory = memoryToChange();
-    memory.payees.insert(QString::fromLatin1(slot), platform::fromCp850(nome));
-    return storeMemory(call, memory);
+    std::optional<Memory> memory = memoryToChange();
+    if (!memory) return logged(call, 0, kMemoryUnread);
+    memory->payees.insert(QString::fromLatin1(slot), platform::fromCp850(nome));
+    return storeMemory(call, *memory);
 }
 
 qint16 EmulatedKx41::ExcluiFavorecido(const QByteArray& slot) {
@@ -924,26 +984,29 @@ qint16 EmulatedKx41::ExcluiFavorecido(const QByteArray& slot) {
     if (const auto refused = refusal(call, QStringLiteral("ExcluiFavorecido"))) return *refused;
     static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
     const QString key = QString::fromLatin1(slot);
-    Memory memory = memoryToChange();
-    if (key == u"*")
-        memory.payees.clear();
-    else if (twoDigits.match(key).hasMatch())
-        memory.payees.remove(key);
-    else
+    if (key != u"*" && !twoDigits.match(key).hasMatch())
         return logged(call, 0, QStringLiteral("posição inválida"));
-    return storeMemory(call, memory);
+    std::optional<Memory> memory = memoryToChange();
+    if (!memory) return logged(call, 0, kMemoryUnread);
+    if (key == u"*")
+        memory->payees.clear();
+    else
+        memory->payees.remove(key);
+    return storeMemory(call, *memory);
 }
 
 qint16 EmulatedKx41::CancelaRel(const QByteArray& qual) {
     const QString call = QStringLiteral("CancelaRel(%1)").arg(logArg(qual));
     if (const auto refused = refusal(call, QStringLiteral("CancelaRel"))) return *refused;
+    if (qual != "*" && qual != "U" && qual != "u")
+        return logged(call, 0, QStringLiteral("opção desconhecida"));
+    if (!refreshMemory()) return logged(call, 0, kMemoryUnread);
     if (qual == "U" || qual == "u") {
         // Nothing to drop is no failure, as for "*": the operator would be told of one.
         if (m_memory.report.isEmpty()) return logged(call, 1, QStringLiteral("relatório vazio"));
-        if (!removeLastReportEntry()) return logged(call, 0, QStringLiteral("memória não pôde ser gravada"));
+        if (!removeLastReportEntry()) return logged(call, 0, memoryNotStored());
         return logged(call, 1);
     }
-    if (qual != "*") return logged(call, 0, QStringLiteral("opção desconhecida"));
     Memory memory = m_memory;
     memory.report = Report(); // nothing of it need be read
     return storeMemory(call, memory);
@@ -955,10 +1018,11 @@ qint16 EmulatedKx41::AlteraMoeda(const QByteArray& singular, const QByteArray& p
     // An empty name would leave the amount in words without its currency.
     if (singular.trimmed().isEmpty() || plural.trimmed().isEmpty())
         return logged(call, 0, QStringLiteral("nome de moeda vazio"));
-    Memory memory = memoryToChange();
-    memory.singular = platform::fromCp850(singular).trimmed();
-    memory.plural = platform::fromCp850(plural).trimmed();
-    return storeMemory(call, memory);
+    std::optional<Memory> memory = memoryToChange();
+    if (!memory) return logged(call, 0, kMemoryUnread);
+    memory->singular = platform::fromCp850(singular).trimmed();
+    memory->plural = platform::fromCp850(plural).trimmed();
+    return storeMemory(call, *memory);
 }
 
 qint16 EmulatedKx41::MontaValor(const QByteArray& valor, const QByteArray& singular,

@@ -111,21 +111,31 @@ private:
         int column = 0;
     };
 
-    void loadMemory();
+    // Reads the memory file again: its head and the report's last line, or all of it.
+    // A file missing is a memory never written, or lost: what is held is all there is.
+    // False when the file is there but cannot be read; what is held is then not the
+    // memory, and nothing is done with it until the file reads again.
+    bool loadMemory(bool whole = false);
     // The whole memory file read and kept, its report whole.
     void loadWholeMemory(const QByteArray& bytes, const std::optional<platform::FileStamp>& before);
-    // Reads the lines of the report not held yet: from the file when it is as this
-    // printer left it, else the memory as the file now holds it.
-    void holdWholeReport();
-    // The memory, whole, to be changed and stored.
-    Memory memoryToChange();
+    // The memory held is the memory the file holds now: it is read again unless the
+    // file is as this printer last read or wrote it. False when it cannot be read.
+    bool refreshMemory();
+    // The memory refreshed, and the lines of its report not held yet read: from the file
+    // when it is as this printer left it, else the memory as the file now holds it.
+    bool holdWholeReport();
+    // The memory, whole, to be changed and stored; nothing when the file cannot be read.
+    std::optional<Memory> memoryToChange();
     // The memory as the lines of bytes give it, whatever their order; the report's
     // lines are written anew.
     static Memory parseMemory(const QByteArray& bytes);
     // Writes the whole memory; the report goes last, one line per check.
     bool saveMemory(const Memory& memory);
-    // The memory file is as this printer loaded it or left it.
+    // The memory file is as this printer loaded it or left it, its report last as the
+    // printer writes it: a line may be added to it or cut from it.
     bool memoryFileAsWritten() const;
+    // The memory file as it stands now is the one the memory held came from.
+    void noteMemoryFile(const std::optional<platform::FileStamp>& stamp, bool reportAsWritten);
     // A check joins the report, or the last leaves it: one line written or cut when
     // the file is as this printer left it, else the whole memory written again.
     bool addReportEntry(const ReportEntry& entry);
@@ -154,6 +164,8 @@ private:
     std::optional<qint16> refusal(const QString& call, const QString& operation);
     // Writes the memory and answers 1, or 0 when it could not be written.
     qint16 storeMemory(const QString& call, const Memory& memory, const QString& note = QString());
+    // Why the memory was not stored: it could not be read, or not be written.
+    QString memoryNotStored() const;
     // Runs text through the print head into doc; notes what the control sequences did.
     void feed(Document& doc, const QByteArray& bytes, QStringList& notes);
     qint16 sendText(const QString& call, const QByteArray& bytes);
@@ -166,6 +178,12 @@ private:
     // What the memory file looked like after this printer loaded or wrote it, so that
     // a change by anyone else is noticed before a line is added to it or taken from it.
     std::optional<platform::FileStamp> m_memoryStamp;
+    // What the memory file looked like when the memory held was read from it or written
+    // to it, whatever its shape: while it looks so, the memory held is the file's.
+    // Nothing when it is to be read again, or was missing.
+    std::optional<platform::FileStamp> m_memorySeen;
+    // The memory file is there but could not be read: the memory held is not its.
+    bool m_memoryUnreadable = false;
     qint64 m_reportOffset = 0; // where the report's lines start in the memory file
     std::optional<PaperMark> m_paper;
     // What could not be kept, told in the diary with the call that ends.

@@ -5,6 +5,7 @@
 #include "support/FullDisk.h"
 #include "support/GoldenText.h"
 #include "support/QtPrinting.h"
+#include "support/RefusedOpening.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,13 @@ QByteArray dateFormatCommand(char digit) {
 QByteArray readBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Written over, the file kept: its device and inode stay.
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 // A line of the check face as the paper should show it, from its items.
@@ -386,9 +394,10 @@ TEST_F(PrinterTest, MemoryOutlivesThePrinter) {
     EXPECT_EQ(m_printer->dateDigits(), 2);
 }
 
-// A memory file lost, or anything but a regular file in its place, is a memory lost: a
-// running printer keeps only the report it holds, a new one remembers nothing; only a
-// lost file is laid down anew, what stands in its place is left. No call waits on it.
+// A memory file lost is a memory lost: a running printer keeps only the report it
+// holds, a new one remembers nothing, and the file is laid down anew. Anything but a
+// regular file in its place is a memory that cannot be read: it is left, and nothing is
+// stored. No call waits on it.
 TEST_F(PrinterTest, MemoryThatIsNoFileIsAMemoryLost) {
     const QString memory = folder() + QStringLiteral("/memoria.ini");
     const struct {
@@ -508,6 +517,188 @@ TEST_F(PrinterTest, DateFormatIsWrittenAgainIntoAMemoryChangedUnderneath) {
         EXPECT_TRUE(readBytes(m_printer->memoryPath()).contains("[Data]\nFormato=2\n"));
         reopen();
         EXPECT_EQ(m_printer->dateDigits(), 2);
+    }
+}
+
+// A line added by hand to the memory while the printer runs is in the memory the next
+// print or change writes, whether the printer holds its whole report or, started
+// again, only its last line.
+TEST_F(PrinterTest, PayeeAddedByHandSurvivesTheNextChange) {
+    const Operation changes[] = {
+        {"ImprimeCheque",
+         [](EmulatedKx41& p) {
+             return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", "");
+         }},
+        {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kNeatLayout); }},
+        {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("08", "Beltrano"); }},
+        {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("09"); }},
+        {"ComandoTX", [](EmulatedKx41& p) { return p.ComandoTX(dateFormatCommand('2'), 5); }},
+        {"AlteraMoeda", [](EmulatedKx41& p) { return p.AlteraMoeda("Dolar", "Dolares"); }},
+        {"CancelaRel U", [](EmulatedKx41& p) { return p.CancelaRel("U"); }},
+        {"CancelaRel *", [](EmulatedKx41& p) { return p.CancelaRel("*"); }},
+    };
+    for (const bool restarted : {false, true}) {
+        for (const Operation& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + (restarted ? ", after a restart" : ""));
+            ASSERT_TRUE(startAfresh());
+            ASSERT_EQ(m_printer->IncluiFavorecido("09", "Ciclano"), 1);
+            for (const QByteArray amount : {"1,00", "2,00"})
+                ASSERT_FALSE(printCheck("001", amount).isEmpty());
+            if (restarted) {
+                reopen();
+                ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+            }
+            const QByteArray before = readBytes(m_printer->memoryPath());
+            ASSERT_TRUE(before.contains("[Favorecidos]\n"));
+            writeBytes(m_printer->memoryPath(),
+                       QByteArray(before).replace("[Favorecidos]\n", "[Favorecidos]\n07=PAGADOR MANUAL\n"));
+
+            EXPECT_EQ(change.call(*m_printer), 1);
+            EXPECT_TRUE(readBytes(m_printer->memoryPath()).contains("\n07=PAGADOR MANUAL\n"));
+            EXPECT_EQ(m_printer->payee(QStringLiteral("07")), QStringLiteral("PAGADOR MANUAL"));
+            reopen();
+            EXPECT_EQ(m_printer->payee(QStringLiteral("07")), QStringLiteral("PAGADOR MANUAL"));
+        }
+    }
+}
+
+// A backup of the memory copied back while the printer runs is what the next check is
+// printed with: its bank's layout, its currency and its date format, and its report
+// goes on from its own checks.
+TEST_F(PrinterTest, RestoredBackupIsTheMemoryTheNextCheckIsPrintedWith) {
+    const QString backup = m_dir.path() + QStringLiteral("/memoria.bak");
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_EQ(m_printer->IncluiBanco("001", kNeatLayout), 1);
+    ASSERT_EQ(m_printer->AlteraMoeda("D\xA2lar", "D\xA2lares"), 1);
+    ASSERT_EQ(m_printer->ComandoTX(dateFormatCommand('2'), 5), 1);
+    ASSERT_FALSE(printCheck("001", "5,00").isEmpty());
+    ASSERT_TRUE(QFile::copy(m_printer->memoryPath(), backup));
+
+    const struct {
+        const char* what;
+        bool restarted;
+        bool inPlace; // copied over the file, else the file replaced by the copy
+    } cases[] = {
+        {"copied over the memory file", false, true},
+        {"put in the memory file's place", false, false},
+        {"copied over after a restart", true, true},
+        {"put in its place after a restart", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A printer that lost its memory: the factory layout, four-digit years.
+        ASSERT_TRUE(startAfresh());
+        for (const QByteArray amount : {"1,00", "2,00"})
+            ASSERT_FALSE(printCheck("001", amount).isEmpty());
+        ASSERT_TRUE(logLines().last().contains(QStringLiteral("com o layout de fábrica")));
+        if (c.restarted) {
+            reopen();
+            ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        }
+        if (c.inPlace) {
+            writeBytes(m_printer->memoryPath(), readBytes(backup));
+        } else {
+            ASSERT_TRUE(QFile::remove(m_printer->memoryPath()));
+            ASSERT_TRUE(QFile::copy(backup, m_printer->memoryPath()));
+        }
+
+        const QStringList face = printCheck("001", "1,00");
+        ASSERT_EQ(face.size(), 22);
+        EXPECT_FALSE(logLines().last().contains(QStringLiteral("layout de fábrica")))
+            << logLines().last().toStdString();
+        EXPECT_TRUE(face[5].startsWith(QString(9, u' ') + QStringLiteral("Um Dólar*")))
+            << face[5].toStdString();
+        EXPECT_EQ(face[11], faceLine({{20, QStringLiteral("Campinas")},
+                                      {50, QStringLiteral("15")},
+                                      {54, QStringLiteral("Março")},
+                                      {64, QStringLiteral("24")}}));
+        QStringList amounts;
+        for (const QString& entry : m_printer->reportEntries())
+            amounts << entry.section(QStringLiteral(" | "), 2, 2);
+        EXPECT_EQ(amounts, (QStringList{"5,00", "1,00"}));
+        EXPECT_TRUE(readBytes(m_printer->memoryPath()).contains("\n001=" + kNeatLayout + '\n'));
+    }
+}
+
+// A memory file that is there but cannot be opened or read (left by another user,
+// held by a scanner) is not an empty memory: nothing is printed or stored with what the
+// printer holds instead, every call that needs it answers 0, and the file is left as it
+// is; once it reads again, the printer goes on from it.
+TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
+    const QString backup = m_dir.path() + QStringLiteral("/memoria.bak");
+    const Operation needingTheMemory[] = {
+        {"ComandoTX", [](EmulatedKx41& p) { return p.ComandoTX(dateFormatCommand('4'), 5); }},
+        {"ImprimeCheque",
+         [](EmulatedKx41& p) {
+             return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", "");
+         }},
+        {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kSampleLayout); }},
+        {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("08", "Beltrano"); }},
+        {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("07"); }},
+        {"AlteraMoeda", [](EmulatedKx41& p) { return p.AlteraMoeda("Dolar", "Dolares"); }},
+        {"CancelaRel U", [](EmulatedKx41& p) { return p.CancelaRel("U"); }},
+        {"CancelaRel *", [](EmulatedKx41& p) { return p.CancelaRel("*"); }},
+    };
+    enum class When {
+        AtStart,  // the printer starts on it
+        Replaced, // a memory the running printer never read takes the file's place
+        AsLeft,   // the file the running printer left, refused since
+    };
+    const struct {
+        const char* what;
+        RefusedOpening::What refusing;
+        When when;
+    } cases[] = {
+        {"opening refused at the start", RefusedOpening::Openings, When::AtStart},
+        {"reading refused at the start", RefusedOpening::Reads, When::AtStart},
+        {"opening refused, put there under a running printer", RefusedOpening::Openings, When::Replaced},
+        {"reading refused, put there under a running printer", RefusedOpening::Reads, When::Replaced},
+        {"opening refused, as the running printer left it", RefusedOpening::Openings, When::AsLeft},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startAfresh());
+        ASSERT_EQ(m_printer->IncluiBanco("001", kNeatLayout), 1);
+        ASSERT_EQ(m_printer->IncluiFavorecido("07", "Maria"), 1);
+        for (const QByteArray amount : {"1,00", "2,00"})
+            ASSERT_FALSE(printCheck("001", amount).isEmpty());
+        const QString memory = m_printer->memoryPath();
+        if (c.when == When::Replaced) {
+            ASSERT_TRUE(QFile::copy(memory, backup));
+            ASSERT_TRUE(startAfresh());
+            ASSERT_TRUE(QFile::copy(backup, memory));
+            ASSERT_TRUE(QFile::remove(backup));
+        } else if (c.when == When::AtStart) {
+            m_printer.reset();
+        }
+        const QByteArray bytes = readBytes(memory);
+        const QStringList sheets = paperFiles();
+        {
+            RefusedOpening refused(memory, c.refusing);
+            if (!refused.isSet())
+                GTEST_SKIP() << "the kernel asks no listener before a file is opened or read";
+            if (c.when == When::AtStart) {
+                reopen();
+                ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+            }
+            const qsizetype logged = logLines().size();
+            for (const Operation& op : needingTheMemory)
+                EXPECT_EQ(op.call(*m_printer), 0) << op.name;
+            const QStringList lines = logLines().mid(logged);
+            ASSERT_EQ(lines.size(), std::size(needingTheMemory));
+            for (const QString& line : lines)
+                EXPECT_TRUE(line.endsWith(QStringLiteral(" = 0 ; memória não pôde ser lida")))
+                    << line.toStdString();
+        }
+        EXPECT_EQ(readBytes(memory), bytes);
+        EXPECT_EQ(paperFiles(), sheets);
+
+        // Read again, the printer works from the memory the file holds.
+        const QStringList face = printCheck("001", "1,00");
+        ASSERT_EQ(face.size(), 22);
+        EXPECT_FALSE(logLines().last().contains(QStringLiteral("layout de fábrica")));
+        EXPECT_EQ(m_printer->payee(QStringLiteral("07")), QStringLiteral("Maria"));
+        EXPECT_EQ(m_printer->reportEntries().size(), 3);
     }
 }
 
@@ -790,7 +981,8 @@ TEST_F(PrinterTest, LastSheetNotStoredIsToldWithThePrintItFailedOn) {
 }
 
 // Two printers over one folder, as when a second one is made for the same place:
-// neither overwrites the other's paper, and the memory is the last writer's, whole.
+// neither overwrites the other's paper, nor the other's checks in the memory: each
+// changes the memory the file holds.
 TEST_F(PrinterTest, PrintersSharingAFolderNumberTheirPaperOn) {
     EmulatedKx41 other(folder());
     ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
@@ -804,7 +996,7 @@ TEST_F(PrinterTest, PrintersSharingAFolderNumberTheirPaperOn) {
     EXPECT_TRUE(paper("000002-cheque.txt").contains(QStringLiteral("Beltrano")));
     EXPECT_TRUE(paper("000004-cheque.txt").contains(QStringLiteral("Fulano de Tal")));
     reopen();
-    EXPECT_EQ(m_printer->reportEntries().size(), 2);
+    EXPECT_EQ(m_printer->reportEntries().size(), 4);
     EXPECT_TRUE(
         m_printer->reportEntries().last().startsWith(QStringLiteral("000004-cheque.txt | 001 | 4,00")));
 
@@ -819,7 +1011,7 @@ TEST_F(PrinterTest, PrintersSharingAFolderNumberTheirPaperOn) {
     EXPECT_FALSE(readBytes(m_printer->memoryPath()).contains("; nota"));
     EXPECT_EQ(m_printer->CancelaRel("U"), 1);
     reopen();
-    EXPECT_EQ(m_printer->reportEntries().size(), 3);
+    EXPECT_EQ(m_printer->reportEntries().size(), 5);
 
     // Paper taken away entirely: numbering starts again, as for a new folder.
     ASSERT_TRUE(QDir(folder() + QStringLiteral("/papel")).removeRecursively());

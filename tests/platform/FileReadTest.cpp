@@ -1,6 +1,7 @@
 #include "platform/FileRead.h"
 
 #include "support/FifoWatchdog.h"
+#include "support/RefusedOpening.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,9 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+using platform::Opening;
 using platform::openRegularFile;
+using platform::openRegularFileTelling;
 using platform::readRegularFile;
 
 namespace {
@@ -46,7 +49,7 @@ private:
 
 // Whatever stands under the name, the call returns: a regular file, through links too,
 // is read whole; anything else is a file that cannot be opened, read only or write only,
-// and stays as it was.
+// and stays as it was. Only nothing under the name is a file missing.
 TEST(FileRead, OnlyARegularFileIsOpened) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -60,30 +63,35 @@ TEST(FileRead, OnlyARegularFileIsOpened) {
         const char* what;
         std::function<bool()> layDown; // what stands at name afterwards
         bool regular;
+        Opening opening;
     } cases[] = {
-        {"a regular file", [&] { return writeRegular(name); }, true},
+        {"a regular file", [&] { return writeRegular(name); }, true, Opening::Opened},
         {"a link to a regular file",
          [&] {
              return writeRegular(dir.filePath(QStringLiteral("elsewhere.ini"))) &&
                     QFile::link(dir.filePath(QStringLiteral("elsewhere.ini")), name);
          },
-         true},
-        {"nothing", [] { return true; }, false},
-        {"a FIFO", [&] { return makeFifo(name); }, false},
+         true, Opening::Opened},
+        {"nothing", [] { return true; }, false, Opening::Missing},
+        {"a link to nothing", [&] { return QFile::link(dir.filePath(QStringLiteral("gone.ini")), name); },
+         false, Opening::Missing},
+        {"a FIFO", [&] { return makeFifo(name); }, false, Opening::Refused},
         {"a link to a FIFO",
          [&] {
              return makeFifo(dir.filePath(QStringLiteral("fifo"))) &&
                     QFile::link(dir.filePath(QStringLiteral("fifo")), name);
          },
-         false},
-        {"a folder", [&] { return QDir(dir.path()).mkdir(QStringLiteral("KX41.ini")); }, false},
+         false, Opening::Refused},
+        {"a folder", [&] { return QDir(dir.path()).mkdir(QStringLiteral("KX41.ini")); }, false,
+         Opening::Refused},
         {"a socket",
          [&] {
              socket = std::make_unique<SocketFile>(name);
              return socket->isBound();
          },
-         false},
-        {"a link to a device", [&] { return QFile::link(QStringLiteral("/dev/null"), name); }, false},
+         false, Opening::Refused},
+        {"a link to a device", [&] { return QFile::link(QStringLiteral("/dev/null"), name); }, false,
+         Opening::Refused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,6 +106,10 @@ TEST(FileRead, OnlyARegularFileIsOpened) {
         QFile forWriting(name);
         const bool openedForWriting = openRegularFile(forWriting, QIODevice::WriteOnly);
         forWriting.close();
+        QFile told(name);
+        EXPECT_EQ(openRegularFileTelling(told), c.opening);
+        EXPECT_EQ(told.isOpen(), c.opening == Opening::Opened);
+        told.close();
         EXPECT_FALSE(watch.blocked());
 
         EXPECT_EQ(read, c.regular ? std::optional(kBytes) : std::nullopt);
@@ -107,4 +119,20 @@ TEST(FileRead, OnlyARegularFileIsOpened) {
         EXPECT_EQ(after.isDir(), before.isDir());
         if (c.regular) EXPECT_EQ(readRegularFile(name), kBytes) << "opening to write cuts nothing";
     }
+}
+
+// A regular file that is there but whose opening is refused is not a file missing.
+TEST(FileRead, RefusedOpeningIsNoFileMissing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("memoria.ini"));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(kBytes) == kBytes.size());
+    f.close();
+    RefusedOpening refused(name);
+    if (!refused.isSet()) GTEST_SKIP() << "the kernel asks no listener before a file is opened";
+    QFile file(name);
+    EXPECT_EQ(openRegularFileTelling(file), Opening::Refused);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(readRegularFile(name), std::nullopt);
 }

@@ -1,0 +1,68 @@
+// The main window over a printer whose memory file is there but cannot be read (left
+// by another user, held by a scanner): the check is told as not printed, once, and
+// neither logged nor printed with a memory the printer does not have.
+#include "issuing/Main.h"
+
+#include "kx4132/EmulatedKx41.h"
+#include "support/MainWindowSupport.h"
+#include "support/RefusedOpening.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+
+namespace {
+
+const QString kInsira = QStringLiteral("Insira o Documento.");
+const QString kProblemas = QStringLiteral("Problemas com a impressao do cheque");
+
+class PrinterMemoryTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        addBank("001", "Banco do Brasil");
+        // The emulated printer in the application folder, as the program has it.
+        kx4132::setDriver(nullptr);
+    }
+
+    QStringList paper() const {
+        return QDir(path(QStringLiteral("KX41PRN/papel"))).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+} // namespace
+
+TEST_F(PrinterMemoryTest, UnreadableMemoryIsToldOnceAsACheckNotPrinted) {
+    writeFile(QStringLiteral("KX41.ini"),
+              "[Sistema]\r\nInRel=1\r\nport=COM1\r\n[Opcoes]\r\nConfiguraData=2\r\n");
+    {
+        // A printer that has its bank's layout, a payee and a check in its memory.
+        kx4132::EmulatedKx41 before(path(QStringLiteral("KX41PRN")));
+        ASSERT_EQ(before.IniciaPorta("COM1"), 1);
+        ASSERT_EQ(before.IncluiBanco("001", "004,006,008,010,012,085,010,005,010,020,030,034,044"), 1);
+        ASSERT_EQ(before.IncluiFavorecido("07", "Maria"), 1);
+        ASSERT_EQ(before.ImprimeCheque("001", "1,00", "Fulano", "Campinas", "15/03/24", ""), 1);
+    }
+    const QString memoryPath = path(QStringLiteral("KX41PRN/memoria.ini"));
+    const QByteArray memory = readFile(QStringLiteral("KX41PRN/memoria.ini"));
+    const QStringList sheets = paper();
+
+    RefusedOpening refused(memoryPath);
+    if (!refused.isSet()) GTEST_SKIP() << "the kernel asks no listener before a file is opened";
+    Main* main = loadMain();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << "the start tells nothing of the printer";
+    m_boxes.clear();
+    const char* fields[][2] = {{"0", "001"},       {"1", "1.234,56"}, {"2", "Fulano"},
+                               {"3", "São Paulo"}, {"4", "15/03/24"}, {"6", "000123"}};
+    for (const auto& [field, text] : fields)
+        main->Text1(QByteArray(field).toInt())->setText(QString::fromUtf8(text));
+    main->CheckBox()->setChecked(true);
+    QTest::mouseClick(main->Opcoes(0), Qt::LeftButton);
+    QTest::qWait(0);
+    EXPECT_EQ(m_boxes.texts(), (QStringList{kInsira, kProblemas}));
+    EXPECT_TRUE(logRows().isEmpty()) << "a check not printed is not logged";
+    EXPECT_EQ(paper(), sheets);
+    refused.lift();
+    EXPECT_EQ(readFile(QStringLiteral("KX41PRN/memoria.ini")), memory);
+}
