@@ -58,10 +58,11 @@ protected:
         setFileDialogs(&m_dialogs);
         m_request.filter = QStringLiteral("Arquivo Texto (*.txt)|*.txt|Todos os Arquivos (*.*)|*.*");
         m_request.defaultSuffix = QStringLiteral("txt");
-        m_kept = programFiles(at("app"));
+        KeptRequest keeping = programFilesRequest(at("app"));
         // The program's own executable stands in the application folder here; the
         // real one is asked about only, never written.
-        m_kept.files = QStringList({at("app/kx41")});
+        keeping.files = QStringList({at("app/kx41")});
+        m_kept = withEntriesFound(keeping);
     }
     void TearDown() override {
         setFileDialogs(nullptr);
