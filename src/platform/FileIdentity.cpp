@@ -120,11 +120,44 @@ std::optional<FileId> fileIdOf(const QString& path) {
     return FileId{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
+namespace {
+
+// The folders of a kept subfolder and its kept files, where each leads.
+void findInKeptFolder(const QString& folder, const QStringList& files, QList<KeptFiles::Found>& found) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name == u'.' || name == QStringLiteral("..")) continue;
+        const QString path = joined(folder, name);
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) continue;
+        const bool isFolder = S_ISDIR(st.st_mode);
+        if (!isFolder && !matchesName(name, files)) continue;
+        const Landing landing = landingOf(path);
+        if (landing.resolved)
+            found.append({landing.target(), FileId{quint64(st.st_dev), quint64(st.st_ino)}, isFolder});
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
 KeptFiles withEntriesFound(const KeptRequest& request) {
     KeptFiles kept;
     kept.m_request = request;
     DIR* dir = ::opendir(QFile::encodeName(request.folder).constData());
     if (!dir) return kept;
+    // The kept subfolders as they are reached: in their exact spelling and as found.
+    QList<FileId> keptFolders;
+    const auto findInFolder = [&](const QString& path) {
+        const std::optional<FileId> id = fileIdOf(path);
+        if (!id || keptFolders.contains(*id)) return;
+        keptFolders << *id;
+        findInKeptFolder(path, request.folderFiles, kept.m_found);
+    };
+    for (const QString& sub : request.folders)
+        findInFolder(joined(request.folder, sub));
     const QList<QRegularExpression> patterns = compiled(request.patterns);
     while (const dirent* e = ::readdir(dir)) {
         const QString name = QFile::decodeName(e->d_name);
@@ -139,7 +172,9 @@ KeptFiles withEntriesFound(const KeptRequest& request) {
                            ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode));
         if (!link && (folder ? request.folders : request.names).contains(name)) continue;
         const Landing landing = landingOf(path);
-        if (landing.resolved) kept.m_found.append({landing.target(), fileIdOf(landing.target()), folder});
+        if (!landing.resolved) continue;
+        kept.m_found.append({landing.target(), fileIdOf(landing.target()), folder});
+        if (folder) findInFolder(landing.target());
     }
     ::closedir(dir);
     return kept;
@@ -235,6 +270,7 @@ KeptRequest programFilesRequest(const QString& folder, const QString& database) 
     kept.patterns << QStringLiteral("cop[0-9][0-9][0-9][0-9].[0-9][0-9]");
     // The printer's memory, its log and its paper.
     kept.folders << QStringLiteral("KX41PRN");
+    kept.folderFiles << QStringLiteral("memoria.ini") << QStringLiteral("papel.ini") << QStringLiteral("diario.log");
     // The program itself, as started and as it runs.
     if (QCoreApplication::instance()) kept.files << QCoreApplication::applicationFilePath();
     kept.files << QStringLiteral("/proc/self/exe");

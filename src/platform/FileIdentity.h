@@ -47,8 +47,12 @@ struct KeptRequest {
     QStringList names;
     // Wildcard patterns of entries, "cop[0-9][0-9][0-9][0-9].[0-9][0-9]".
     QStringList patterns;
-    // Subfolders kept whole, with everything under them.
+    // Subfolders kept whole, with everything under them; the folders in them are kept
+    // by their identity too, however they are reached (a bind mount).
     QStringList folders;
+    // Files of the kept subfolders, in any letter case, kept by their identity wherever
+    // they are reached (a hard link elsewhere).
+    QStringList folderFiles;
     // Single files kept wherever they are (the executable).
     QStringList files;
 };
@@ -77,7 +81,9 @@ private:
 };
 
 // Lists the kept folder once: where each of its entries that matches a kept name,
-// pattern or subfolder in another spelling, or that is a link, leads.
+// pattern or subfolder in another spelling, or that is a link, leads. Each kept
+// subfolder is listed too, for its folders and its kept files; nothing below them is
+// (the printer's paper may hold 200,000 sheets).
 KeptFiles withEntriesFound(const KeptRequest& request);
 
 // Whether a file written at path would land on a kept file: it is one of them (the
