@@ -274,9 +274,10 @@ TEST_F(ReportDestinations, SaveAsNeverReplacesThePrintersFilesShownElsewhere) {
             m_dialogs.queueFileName(path(name));
             m_dialogs.queueCancel();
             run();
-            EXPECT_EQ(m_boxes.texts(),
-                      QStringList({QFileInfo(name).fileName() +
-                                   " é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
+            EXPECT_EQ(
+                m_boxes.texts(),
+                QStringList({QFileInfo(name).fileName() +
+                             " é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
             EXPECT_EQ(m_dialogs.asked().size(), 2);
             for (const QString& kept : printers)
                 EXPECT_EQ(readFile(kept), "guardado") << kept.toStdString();
@@ -299,8 +300,8 @@ TEST_F(ReportDestinations, NameTurnedIntoAKeptFileWhileAskedIsRefusedAsItIsWritt
             if (text.endsWith(QStringLiteral("Deseja substituí-lo?"))) {
                 const QString link = m_name + QStringLiteral(".new");
                 EXPECT_TRUE(QFile::link(leadsTo, link));
-                EXPECT_EQ(::rename(QFile::encodeName(link).constData(), QFile::encodeName(m_name).constData()),
-                          0);
+                EXPECT_EQ(
+                    ::rename(QFile::encodeName(link).constData(), QFile::encodeName(m_name).constData()), 0);
             }
             return m_boxes.show(text, style, title);
         }
@@ -317,7 +318,8 @@ TEST_F(ReportDestinations, NameTurnedIntoAKeptFileWhileAskedIsRefusedAsItIsWritt
         {"Criar Agora", [] { CriarRelatorioGeral(); }},
     };
     const QByteArray database = readFile("KX41.MDB");
-    for (const QString& kept : {QStringLiteral("KX41.MDB"), QStringLiteral("KX41PRN/papel/000001-cheque.txt")})
+    for (const QString& kept :
+         {QStringLiteral("KX41.MDB"), QStringLiteral("KX41PRN/papel/000001-cheque.txt")})
         for (const auto& [caller, run] : callers) {
             SCOPED_TRACE(std::string(caller) + " over " + kept.toStdString());
             QFile::remove(path("exports/r.txt"));
@@ -328,9 +330,11 @@ TEST_F(ReportDestinations, NameTurnedIntoAKeptFileWhileAskedIsRefusedAsItIsWritt
             m_dialogs.queueFileName(path("exports/r.txt"));
             m_boxes.queueAnswer(vbYes);
             run();
-            EXPECT_EQ(m_boxes.texts(),
-                      QStringList({"r.txt já existe.\nDeseja substituí-lo?",
-                                   "r.txt é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
+            EXPECT_EQ(
+                m_boxes.texts(),
+                QStringList(
+                    {"r.txt já existe.\nDeseja substituí-lo?",
+                     "r.txt é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
             if (m_boxes.shown().size() == 2) {
                 EXPECT_EQ(m_boxes.shown()[1].style, vbExclamation);
                 EXPECT_EQ(m_boxes.shown()[1].title, QStringLiteral("Salvar como"));

@@ -67,8 +67,8 @@ public:
 // KX41_HOME names the folder while this lives, and is then as it was.
 class HomeAt {
 public:
-    explicit HomeAt(const QString& folder) : m_was(qEnvironmentVariableIsSet("KX41_HOME")),
-                                             m_before(qgetenv("KX41_HOME")) {
+    explicit HomeAt(const QString& folder)
+        : m_was(qEnvironmentVariableIsSet("KX41_HOME")), m_before(qgetenv("KX41_HOME")) {
         qputenv("KX41_HOME", QFile::encodeName(folder));
     }
     ~HomeAt() {
@@ -402,8 +402,9 @@ TEST(WidgetPrinterJob, PrintIntoAFileTurnedIntoAKeptFileIsRefusedAsItIsWritten) 
     });
     EXPECT_EQ(rc, kPrinterCancelled);
     EXPECT_EQ(dialog.shown(), 1);
-    EXPECT_EQ(boxes.texts(),
-              QStringList({"r.pdf é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
+    EXPECT_EQ(
+        boxes.texts(),
+        QStringList({"r.pdf é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
     EXPECT_EQ(readBytes(home.filePath("KX41.MDB")), database);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"KX41.MDB"}));
 }
