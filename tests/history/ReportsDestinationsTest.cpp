@@ -8,6 +8,7 @@
 #include "history/Reports.h"
 #include "platform/FileDialog.h"
 #include "support/AppFixture.h"
+#include "support/BindMount.h"
 #include "support/FakeDesktopPrinter.h"
 #include "support/FullDisk.h"
 #include "support/MockDriver.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
+#include <optional>
+#include <unistd.h>
 
 using ::testing::_;
 using ::testing::NiceMock;
@@ -234,6 +237,115 @@ TEST_F(ReportDestinations, SaveAsNeverReplacesAFileTheProgramKeeps) {
         }
     EXPECT_FALSE(QFile::exists(path("KX41PRN/novo.txt")));
     EXPECT_EQ(QDir::currentPath(), QDir(DirAplicacao).canonicalPath());
+}
+
+// The printer's folder is kept whole by identity: its paper shown elsewhere by a bind
+// mount, its own files shown elsewhere by hard links.
+TEST_F(ReportDestinations, SaveAsNeverReplacesThePrintersFilesShownElsewhere) {
+    ASSERT_FALSE(AbreBanco(1, 0, 0, 1, 0).isValid());
+    QDir app(DirAplicacao);
+    ASSERT_TRUE(app.mkpath("KX41PRN/papel") && app.mkdir("exports") && app.mkdir("vista"));
+    const QStringList printers = {"KX41PRN/memoria.ini", "KX41PRN/papel.ini", "KX41PRN/diario.log",
+                                  "KX41PRN/papel/000001-cheque.txt"};
+    for (const QString& name : printers)
+        writeFile(name, "guardado");
+    for (const QString& name : printers.first(3))
+        ASSERT_EQ(::link(QFile::encodeName(path(name)).constData(),
+                         QFile::encodeName(path("exports/" + QFileInfo(name).fileName())).constData()),
+                  0);
+    const QStringList chosen = {"exports/memoria.ini", "exports/papel.ini", "exports/diario.log",
+                                // Last: where no bind mount can be made, the rows before it have run.
+                                "vista/000001-cheque.txt", "vista/000002-cheque.txt"};
+
+    const std::pair<const char*, std::function<void()>> callers[] = {
+        {"Enviar Lista", [&] { RelCompactoImpressora(sampleLines(3), 1, &m_selection); }},
+        {"Criar Agora", [] { CriarRelatorioGeral(); }},
+    };
+    std::optional<BindMount> paper;
+    for (const QString& name : chosen)
+        for (const auto& [caller, run] : callers) {
+            SCOPED_TRACE(std::string(caller) + " over " + name.toStdString());
+            if (name.startsWith("vista/") && !paper) {
+                paper.emplace(path("KX41PRN/papel"), path("vista"));
+                if (!paper->isMounted()) GTEST_SKIP() << "a bind mount needs root and a mount namespace";
+            }
+            m_dialogs.clear();
+            m_boxes.clear();
+            m_dialogs.queueFileName(path(name));
+            m_dialogs.queueCancel();
+            run();
+            EXPECT_EQ(
+                m_boxes.texts(),
+                QStringList({QFileInfo(name).fileName() +
+                             " é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
+            EXPECT_EQ(m_dialogs.asked().size(), 2);
+            for (const QString& kept : printers)
+                EXPECT_EQ(readFile(kept), "guardado") << kept.toStdString();
+        }
+    EXPECT_FALSE(QFile::exists(path("KX41PRN/papel/000002-cheque.txt")));
+}
+
+// The name is looked at again as the report is written, against the files the Save As
+// found: turned into a link to a kept file while the operator is asked whether to
+// replace it, it is refused as the Save As refuses it and nothing is written.
+TEST_F(ReportDestinations, NameTurnedIntoAKeptFileWhileAskedIsRefusedAsItIsWritten) {
+    ASSERT_FALSE(AbreBanco(1, 0, 0, 1, 0).isValid());
+    ASSERT_TRUE(QDir(DirAplicacao).mkpath("KX41PRN/papel") && QDir(DirAplicacao).mkdir("exports"));
+    writeFile("KX41PRN/papel/000001-cheque.txt", "folha");
+    // "ln -sfn <kept> r.new && mv -T r.new r.txt" while the question is open.
+    class SwapWhileAsked : public MessageBoxSeam {
+    public:
+        SwapWhileAsked(ScriptedMessageBoxes& boxes, const QString& name) : m_boxes(boxes), m_name(name) {}
+        int show(const QString& text, int style, const QString& title) override {
+            if (text.endsWith(QStringLiteral("Deseja substituí-lo?"))) {
+                const QString link = m_name + QStringLiteral(".new");
+                EXPECT_TRUE(QFile::link(leadsTo, link));
+                EXPECT_EQ(
+                    ::rename(QFile::encodeName(link).constData(), QFile::encodeName(m_name).constData()), 0);
+            }
+            return m_boxes.show(text, style, title);
+        }
+        QString leadsTo;
+
+    private:
+        ScriptedMessageBoxes& m_boxes;
+        QString m_name;
+    } swapping(m_boxes, path("exports/r.txt"));
+    setMessageBoxes(&swapping);
+
+    const std::pair<const char*, std::function<void()>> callers[] = {
+        {"Enviar Lista", [&] { RelCompactoImpressora(sampleLines(3), 1, &m_selection); }},
+        {"Criar Agora", [] { CriarRelatorioGeral(); }},
+    };
+    const QByteArray database = readFile("KX41.MDB");
+    for (const QString& kept :
+         {QStringLiteral("KX41.MDB"), QStringLiteral("KX41PRN/papel/000001-cheque.txt")})
+        for (const auto& [caller, run] : callers) {
+            SCOPED_TRACE(std::string(caller) + " over " + kept.toStdString());
+            QFile::remove(path("exports/r.txt"));
+            writeFile("exports/r.txt", "antigo");
+            swapping.leadsTo = path(kept);
+            m_dialogs.clear();
+            m_boxes.clear();
+            m_dialogs.queueFileName(path("exports/r.txt"));
+            m_boxes.queueAnswer(vbYes);
+            run();
+            EXPECT_EQ(
+                m_boxes.texts(),
+                QStringList(
+                    {"r.txt já existe.\nDeseja substituí-lo?",
+                     "r.txt é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
+            if (m_boxes.shown().size() == 2) {
+                EXPECT_EQ(m_boxes.shown()[1].style, vbExclamation);
+                EXPECT_EQ(m_boxes.shown()[1].title, QStringLiteral("Salvar como"));
+            }
+            EXPECT_EQ(readFile("KX41.MDB"), database);
+            EXPECT_EQ(readFile("KX41PRN/papel/000001-cheque.txt"), "folha");
+            EXPECT_EQ(QDir(path("KX41PRN/papel")).entryList(QDir::Files | QDir::Hidden),
+                      QStringList({"000001-cheque.txt"}));
+            EXPECT_TRUE(QDir(DirAplicacao).entryList({".kx41~*"}, QDir::Files | QDir::Hidden).isEmpty());
+        }
+    setMessageBoxes(&m_boxes);
 }
 
 // A report the operator saved in the application folder is his, whatever its name

@@ -3,6 +3,7 @@
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 
+#include "support/BindMount.h"
 #include "support/FileBytes.h"
 #include "support/ImmutableFlag.h"
 
@@ -58,10 +59,11 @@ protected:
         setFileDialogs(&m_dialogs);
         m_request.filter = QStringLiteral("Arquivo Texto (*.txt)|*.txt|Todos os Arquivos (*.*)|*.*");
         m_request.defaultSuffix = QStringLiteral("txt");
-        m_kept = programFiles(at("app"));
+        KeptRequest keeping = programFilesRequest(at("app"));
         // The program's own executable stands in the application folder here; the
         // real one is asked about only, never written.
-        m_kept.files = QStringList({at("app/kx41")});
+        keeping.files = QStringList({at("app/kx41")});
+        m_kept = withEntriesFound(keeping);
     }
     void TearDown() override {
         setFileDialogs(nullptr);
@@ -196,6 +198,54 @@ TEST_F(KeptFileSpellings, BindMountsAreTheFoldersTheyShow) {
         EXPECT_EQ(keptBytes(), before);
         ::umount2(QFile::encodeName(view).constData(), MNT_DETACH);
     }
+}
+
+// The printer's folder is kept whole by identity, as the application folder is: its own
+// files wherever a hard link shows them, and the folders in it however they are reached.
+// Its sheets are not listed for it.
+TEST_F(KeptFileSpellings, ThePrintersFilesAndFoldersAreKeptByIdentity) {
+    writeBytes(at("prn/papel.ini"), "[Papel]\r\n");
+    writeBytes(at("prn/diario.log"), "diario\r\n");
+    ASSERT_TRUE(QDir(at("longe/arquivo")).mkpath(".") && QDir(at("vista")).mkpath("."));
+    symlinkTo(at("longe/arquivo"), at("prn/arquivo"));
+    hardLink(at("prn/memoria.ini"), at("memoria.txt"));
+    hardLink(at("prn/papel.ini"), at("trancada/papel.txt"));
+    hardLink(at("prn/diario.log"), at("diario.txt"));
+    // The printer's folder as the dialog opening now would list it.
+    m_kept = withEntriesFound(m_kept.request());
+    const auto printers = [this] {
+        QMap<QString, QByteArray> bytes = keptBytes();
+        for (const char* name : {"prn/papel.ini", "prn/diario.log"})
+            bytes.insert(QString::fromLatin1(name), readBytes(at(QString::fromLatin1(name))));
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        QString chosen;
+        bool boundPaper = false;
+    } cases[] = {
+        {"a hard link of the printer's memory", at("memoria.txt")},
+        {"a hard link of its paper mark", at("trancada/papel.txt")},
+        {"a hard link of its diary", at("diario.txt")},
+        {"a new name where a folder of the printer leads", at("longe/arquivo/novo.txt")},
+        // Last: where no bind mount can be made, the rows before it have run.
+        {"a sheet through a bind mount of the paper", at("vista/000001.txt"), true},
+        {"a new sheet through a bind mount of the paper", at("vista/000001-cheque.txt"), true},
+    };
+    const QMap<QString, QByteArray> before = printers();
+    std::optional<BindMount> paper;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.boundPaper && !paper) {
+            paper.emplace(at("prn/papel"), at("vista"));
+            if (!paper->isMounted()) GTEST_SKIP() << "a bind mount needs root and a mount namespace";
+        }
+        EXPECT_TRUE(saveReportAs(c.chosen).isEmpty());
+        EXPECT_EQ(m_boxes.texts(), QStringList({QFileInfo(c.chosen).fileName() + kRefused}));
+        EXPECT_EQ(printers(), before);
+    }
+    EXPECT_FALSE(QFile::exists(at("longe/arquivo/novo.txt")));
+    EXPECT_FALSE(QFile::exists(at("prn/papel/000001-cheque.txt")));
 }
 
 // The program's files as the application keeps them: the executable it runs from, in
