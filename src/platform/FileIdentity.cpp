@@ -238,6 +238,11 @@ bool isAKeptFileItself(const Landing& landing, const KeptFiles& kept) {
     const KeptRequest& request = kept.request();
     for (const QString& name : request.names)
         if (fileIdOf(joined(request.folder, name)) == chosen) return true;
+    // The printer replaces its files as it works: under their exact names they are
+    // looked at as they are now, not as the listing found them.
+    for (const QString& sub : request.folders)
+        for (const QString& name : request.folderFiles)
+            if (fileIdOf(joined(joined(request.folder, sub), name)) == chosen) return true;
     for (const QString& file : request.files)
         if (fileIdOf(file) == chosen) return true;
     for (const KeptFiles::Found& found : kept.found())

@@ -248,6 +248,24 @@ TEST_F(KeptFileSpellings, ThePrintersFilesAndFoldersAreKeptByIdentity) {
     EXPECT_FALSE(QFile::exists(at("prn/papel/000001-cheque.txt")));
 }
 
+// The printer replaces its memory and paper mark as it works, a new file each time: the
+// file its folder holds now is kept, though the dialog's listing met an older one.
+TEST_F(KeptFileSpellings, ThePrintersFilesReplacedSinceTheListingAreKeptAsTheyAreNow) {
+    writeBytes(at("prn/papel.ini"), "[Papel]\r\n");
+    m_kept = withEntriesFound(m_kept.request());
+    for (const char* name : {"memoria.ini", "papel.ini"}) {
+        SCOPED_TRACE(name);
+        const QString file = at("prn/") + QLatin1String(name);
+        writeBytes(at("prn/novo"), "trocado");
+        ASSERT_TRUE(QFile::remove(file) && QFile::rename(at("prn/novo"), file));
+        const QString other = at("outro-") + QLatin1String(name);
+        hardLink(file, other);
+        EXPECT_TRUE(saveReportAs(other).isEmpty());
+        EXPECT_EQ(m_boxes.texts(), QStringList({QFileInfo(other).fileName() + kRefused}));
+        EXPECT_EQ(readBytes(file), "trocado");
+    }
+}
+
 // The program's files as the application keeps them: the executable it runs from, in
 // whatever way it is named.
 TEST(ProgramFiles, TheRunningExecutableIsKept) {
