@@ -10,6 +10,7 @@
 #include "support/AppFixture.h"
 #include "support/FakeDesktopPrinter.h"
 #include "support/FullDisk.h"
+#include "support/ImmutableFlag.h"
 #include "support/MockDriver.h"
 #include "support/ReportDestinationsFixture.h"
 
@@ -234,6 +235,19 @@ TEST_F(ReportDestinations, SaveAsNeverReplacesAFileTheProgramKeeps) {
         }
     EXPECT_FALSE(QFile::exists(path("KX41PRN/novo.txt")));
     EXPECT_EQ(QDir::currentPath(), QDir(DirAplicacao).canonicalPath());
+}
+
+// The report's write itself, called with no Save As before it, writes in place in a
+// folder that takes no new file, but never over a file the program keeps.
+TEST_F(ReportDestinations, ReportWrittenInPlaceNeverGoesOverAKeptFile) {
+    writeFile("relatorio.txt", "antigo");
+    writeFile("KX41.ini", "[Config]\r\n");
+    ImmutableFlag refusing(DirAplicacao);
+    if (!refusing.isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
+    EXPECT_EQ(writeReportFile(path("relatorio.txt"), QStringLiteral("relatório")), 0);
+    EXPECT_EQ(readFile("relatorio.txt"), toCp1252(QStringLiteral("relatório")));
+    EXPECT_EQ(writeReportFile(path("KX41.ini"), QStringLiteral("relatório")), 75);
+    EXPECT_EQ(readFile("KX41.ini"), "[Config]\r\n");
 }
 
 // A report the operator saved in the application folder is his, whatever its name
