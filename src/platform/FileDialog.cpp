@@ -68,9 +68,7 @@ void tellKeptFile(const QString& fileName, const QString& title) {
            vbExclamation, title);
 }
 
-QString askSaveAsFileName(const SaveAsRequest& request, const KeptFiles& keptFiles,
-                          const QString& returnFolder) {
-    const KeptFiles kept = withEntriesFound(keptFiles);
+QString askSaveAsFileName(const SaveAsRequest& request, const KeptFiles& kept, const QString& returnFolder) {
     QString chosen;
     for (;;) {
         const QString name = fileDialogs().saveFileName(request);

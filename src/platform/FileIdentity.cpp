@@ -120,81 +120,145 @@ std::optional<FileId> fileIdOf(const QString& path) {
     return FileId{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
-KeptFiles withEntriesFound(KeptFiles kept) {
-    if (kept.entriesFound) return kept;
-    kept.entriesFound = true;
-    DIR* dir = ::opendir(QFile::encodeName(kept.folder).constData());
-    if (!dir) return kept;
-    const QList<QRegularExpression> patterns = compiled(kept.patterns);
+namespace {
+
+// The folders of a kept subfolder and its kept files, where each leads.
+void findInKeptFolder(const QString& folder, const QStringList& files, QList<KeptFiles::Found>& found) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return;
     while (const dirent* e = ::readdir(dir)) {
         const QString name = QFile::decodeName(e->d_name);
-        const bool folder = matchesName(name, kept.folders);
-        const bool named = matchesName(name, kept.names);
+        if (name == u'.' || name == QStringLiteral("..")) continue;
+        const QString path = joined(folder, name);
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) continue;
+        const bool isFolder = S_ISDIR(st.st_mode);
+        if (!isFolder && !matchesName(name, files)) continue;
+        const Landing landing = landingOf(path);
+        if (landing.resolved)
+            found.append({landing.target(), FileId{quint64(st.st_dev), quint64(st.st_ino)}, isFolder});
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+KeptFiles withEntriesFound(const KeptRequest& request) {
+    KeptFiles kept;
+    kept.m_request = request;
+    DIR* dir = ::opendir(QFile::encodeName(request.folder).constData());
+    if (!dir) return kept;
+    // The kept subfolders as they are reached: in their exact spelling and as found.
+    QList<FileId> keptFolders;
+    const auto findInFolder = [&](const QString& path) {
+        const std::optional<FileId> id = fileIdOf(path);
+        if (!id || keptFolders.contains(*id)) return;
+        keptFolders << *id;
+        findInKeptFolder(path, request.folderFiles, kept.m_found);
+    };
+    for (const QString& sub : request.folders)
+        findInFolder(joined(request.folder, sub));
+    const QList<QRegularExpression> patterns = compiled(request.patterns);
+    while (const dirent* e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        const bool folder = matchesName(name, request.folders);
+        const bool named = matchesName(name, request.names);
         if (!folder && !named && !matchesPattern(name, patterns)) continue;
         // Exact spellings that are no link are looked at on every question anyway.
-        const QString path = joined(kept.folder, name);
+        const QString path = joined(request.folder, name);
         struct stat st {};
         const bool link = e->d_type == DT_LNK ||
                           (e->d_type == DT_UNKNOWN &&
                            ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode));
-        if (!link && (folder ? kept.folders : kept.names).contains(name)) continue;
+        if (!link && (folder ? request.folders : request.names).contains(name)) continue;
         const Landing landing = landingOf(path);
-        if (landing.resolved) kept.found.append({landing.target(), fileIdOf(landing.target()), folder});
+        if (!landing.resolved) continue;
+        kept.m_found.append({landing.target(), fileIdOf(landing.target()), folder});
+        if (folder) findInFolder(landing.target());
     }
     ::closedir(dir);
     return kept;
 }
 
-bool isKeptFile(const QString& path, const KeptFiles& kept) {
-    const Landing landing = landingOf(path);
-    // A name that leads nowhere cannot be written either.
-    if (!landing.resolved) return false;
-    const std::optional<FileId> folder = fileIdOf(kept.folder);
+namespace {
 
-    // The folder the file is, or would be, an entry of, and its name there.
-    const QString entryFolder = landing.exists() ? parentOf(landing.existing) : landing.existing;
-    const QString entry = landing.exists() ? nameOf(landing.existing) : landing.missing.constFirst();
-    if (folder && landing.missing.size() <= 1 && fileIdOf(entryFolder) == folder &&
-        (matchesName(entry, kept.names) || matchesPattern(entry, compiled(kept.patterns))))
-        return true;
+// Where a written file lands: the folder it is, or would be, an entry of, and its
+// name there.
+struct Entry {
+    QString folder;
+    QString name;
+};
 
-    // A kept subfolder anywhere up the chain of folders it lands in, as the folder
-    // itself or under the name it has in the kept folder.
+Entry entryOf(const Landing& landing) {
+    if (landing.exists()) return {parentOf(landing.existing), nameOf(landing.existing)};
+    return {landing.existing, landing.missing.constFirst()};
+}
+
+// An entry of the kept folder under a kept name or pattern, in any letter case.
+bool hasKeptName(const Landing& landing, const Entry& entry, const KeptRequest& request,
+                 const std::optional<FileId>& keptFolder) {
+    return keptFolder && landing.missing.size() <= 1 && fileIdOf(entry.folder) == keptFolder &&
+           (matchesName(entry.name, request.names) || matchesPattern(entry.name, compiled(request.patterns)));
+}
+
+// Where a kept link leads, or under a kept link to a folder: a kept link to nothing
+// yet has the file made where it leads.
+bool landsWhereAKeptLinkLeads(const QString& target, const QList<KeptFiles::Found>& found) {
+    return std::any_of(found.begin(), found.end(), [&](const KeptFiles::Found& f) {
+        return target == f.target ||
+               (f.folder && target.startsWith(f.target) && target.at(f.target.size()) == u'/');
+    });
+}
+
+// A kept subfolder anywhere up the chain of folders it lands in, as the folder itself
+// or under the name it has in the kept folder.
+bool landsUnderAKeptFolder(const Entry& entry, const KeptFiles& kept, const std::optional<FileId>& keptFolder) {
+    const KeptRequest& request = kept.request();
     QList<FileId> keptFolders;
-    for (const QString& sub : kept.folders)
-        if (const auto id = fileIdOf(joined(kept.folder, sub))) keptFolders << *id;
-    const QString target = landing.target();
-    for (const KeptFiles::Found& found : kept.found) {
+    for (const QString& sub : request.folders)
+        if (const auto id = fileIdOf(joined(request.folder, sub))) keptFolders << *id;
+    for (const KeptFiles::Found& found : kept.found())
         if (found.folder && found.id) keptFolders << *found.id;
-        // A kept link to nothing yet: the file would be made where it leads.
-        if (target == found.target ||
-            (found.folder && target.startsWith(found.target) && target.at(found.target.size()) == u'/'))
-            return true;
-    }
-    QString below = entry;
-    for (QString at = entryFolder;; below = nameOf(at), at = parentOf(at)) {
+    QString below = entry.name;
+    for (QString at = entry.folder;; below = nameOf(at), at = parentOf(at)) {
         const std::optional<FileId> id = fileIdOf(at);
-        if (id && (keptFolders.contains(*id) || (id == folder && matchesName(below, kept.folders))))
+        if (id && (keptFolders.contains(*id) || (id == keptFolder && matchesName(below, request.folders))))
             return true;
-        if (at == u'/') break;
+        if (at == u'/') return false;
     }
+}
 
-    // The file itself, reached under another name: a hard link, or what a kept link
-    // leads to.
+// The file itself, reached under another name: a hard link, or what a kept link leads
+// to.
+bool isAKeptFileItself(const Landing& landing, const KeptFiles& kept) {
     if (!landing.exists()) return false;
     const std::optional<FileId> chosen = fileIdOf(landing.existing);
     if (!chosen) return false;
-    for (const QString& name : kept.names)
-        if (fileIdOf(joined(kept.folder, name)) == chosen) return true;
-    for (const QString& file : kept.files)
+    const KeptRequest& request = kept.request();
+    for (const QString& name : request.names)
+        if (fileIdOf(joined(request.folder, name)) == chosen) return true;
+    for (const QString& file : request.files)
         if (fileIdOf(file) == chosen) return true;
-    for (const KeptFiles::Found& found : kept.found)
+    for (const KeptFiles::Found& found : kept.found())
         if (!found.folder && found.id == chosen) return true;
     return false;
 }
 
-KeptFiles programFiles(const QString& folder, const QString& database) {
-    KeptFiles kept;
+} // namespace
+
+bool isKeptFile(const QString& path, const KeptFiles& kept) {
+    const Landing landing = landingOf(path);
+    // A name that leads nowhere cannot be written either.
+    if (!landing.resolved) return false;
+    const std::optional<FileId> keptFolder = fileIdOf(kept.request().folder);
+    const Entry entry = entryOf(landing);
+    return hasKeptName(landing, entry, kept.request(), keptFolder) ||
+           landsWhereAKeptLinkLeads(landing.target(), kept.found()) ||
+           landsUnderAKeptFolder(entry, kept, keptFolder) || isAKeptFileItself(landing, kept);
+}
+
+KeptRequest programFilesRequest(const QString& folder, const QString& database) {
+    KeptRequest kept;
     kept.folder = folder;
     // The database with SQLite's files beside it, which it needs to open whole.
     for (const char* side : {"", "-journal", "-wal", "-shm"})
@@ -206,10 +270,15 @@ KeptFiles programFiles(const QString& folder, const QString& database) {
     kept.patterns << QStringLiteral("cop[0-9][0-9][0-9][0-9].[0-9][0-9]");
     // The printer's memory, its log and its paper.
     kept.folders << QStringLiteral("KX41PRN");
+    kept.folderFiles << QStringLiteral("memoria.ini") << QStringLiteral("papel.ini") << QStringLiteral("diario.log");
     // The program itself, as started and as it runs.
     if (QCoreApplication::instance()) kept.files << QCoreApplication::applicationFilePath();
     kept.files << QStringLiteral("/proc/self/exe");
-    return withEntriesFound(kept);
+    return kept;
+}
+
+KeptFiles programFiles(const QString& folder, const QString& database) {
+    return withEntriesFound(programFilesRequest(folder, database));
 }
 
 } // namespace platform

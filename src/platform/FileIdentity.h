@@ -40,34 +40,51 @@ struct FileId {
 };
 std::optional<FileId> fileIdOf(const QString& path);
 
-// The files of a folder that the program keeps, which nothing the operator names may
-// replace.
-struct KeptFiles {
+// What a folder keeps, which nothing the operator names may replace.
+struct KeptRequest {
     QString folder;
     // Entries of the folder, each in any letter case.
     QStringList names;
     // Wildcard patterns of entries, "cop[0-9][0-9][0-9][0-9].[0-9][0-9]".
     QStringList patterns;
-    // Subfolders kept whole, with everything under them.
+    // Subfolders kept whole, with everything under them; the folders in them are kept
+    // by their identity too, however they are reached (a bind mount).
     QStringList folders;
+    // Files of the kept subfolders, in any letter case, kept by their identity wherever
+    // they are reached (a hard link elsewhere).
+    QStringList folderFiles;
     // Single files kept wherever they are (the executable).
     QStringList files;
+};
 
-    // Where the kept entries spelt otherwise or that are links lead (withEntriesFound);
-    // exact spellings are looked at on every question.
+// The kept files as the one listing of their folder found them (withEntriesFound): a
+// question asked of them lists nothing, however many files the folders hold. Made
+// empty, it keeps nothing.
+class KeptFiles {
+public:
+    // Where a kept entry spelt otherwise, or that is a link, leads; exact spellings are
+    // looked at on every question.
     struct Found {
         QString target; // where the entry leads, a landing's target
         std::optional<FileId> id;
         bool folder = false;
     };
-    QList<Found> found;
-    bool entriesFound = false;
+
+    KeptFiles() = default;
+    const KeptRequest& request() const { return m_request; }
+    const QList<Found>& found() const { return m_found; }
+
+private:
+    friend KeptFiles withEntriesFound(const KeptRequest& request);
+    KeptRequest m_request;
+    QList<Found> m_found;
 };
 
-// The kept folder listed once: where each of its entries that matches a kept name,
-// pattern or subfolder in another spelling, or that is a link, leads. A question then
-// lists nothing, however many files the folders hold.
-KeptFiles withEntriesFound(KeptFiles kept);
+// Lists the kept folder once: where each of its entries that matches a kept name,
+// pattern or subfolder in another spelling, or that is a link, leads. Each kept
+// subfolder is listed too, for its folders and its kept files; nothing below them is
+// (the printer's paper may hold 200,000 sheets).
+KeptFiles withEntriesFound(const KeptRequest& request);
 
 // Whether a file written at path would land on a kept file: it is one of them (the
 // same device and inode as a kept name or file, or as the file a kept link leads to),
@@ -75,8 +92,10 @@ KeptFiles withEntriesFound(KeptFiles kept);
 // subfolder. Lists no folder: its cost does not grow with what the folders hold.
 bool isKeptFile(const QString& path, const KeptFiles& kept);
 
-// The files the program keeps in its application folder, the database named so, with
-// its entries found.
+// What the program keeps in its application folder, the database named so.
+KeptRequest programFilesRequest(const QString& folder, const QString& database = QStringLiteral("KX41.MDB"));
+
+// The files the program keeps in its application folder, listed.
 KeptFiles programFiles(const QString& folder, const QString& database = QStringLiteral("KX41.MDB"));
 
 } // namespace platform

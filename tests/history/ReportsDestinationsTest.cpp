@@ -8,6 +8,7 @@
 #include "history/Reports.h"
 #include "platform/FileDialog.h"
 #include "support/AppFixture.h"
+#include "support/BindMount.h"
 #include "support/FakeDesktopPrinter.h"
 #include "support/FullDisk.h"
 #include "support/ImmutableFlag.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
+#include <optional>
+#include <unistd.h>
 
 using ::testing::_;
 using ::testing::NiceMock;
@@ -248,6 +251,51 @@ TEST_F(ReportDestinations, ReportWrittenInPlaceNeverGoesOverAKeptFile) {
     EXPECT_EQ(readFile("relatorio.txt"), toCp1252(QStringLiteral("relatório")));
     EXPECT_EQ(writeReportFile(path("KX41.ini"), QStringLiteral("relatório")), 75);
     EXPECT_EQ(readFile("KX41.ini"), "[Config]\r\n");
+}
+
+// The printer's folder is kept whole by identity: its paper shown elsewhere by a bind
+// mount, its own files shown elsewhere by hard links.
+TEST_F(ReportDestinations, SaveAsNeverReplacesThePrintersFilesShownElsewhere) {
+    ASSERT_FALSE(AbreBanco(1, 0, 0, 1, 0).isValid());
+    QDir app(DirAplicacao);
+    ASSERT_TRUE(app.mkpath("KX41PRN/papel") && app.mkdir("exports") && app.mkdir("vista"));
+    const QStringList printers = {"KX41PRN/memoria.ini", "KX41PRN/papel.ini", "KX41PRN/diario.log",
+                                  "KX41PRN/papel/000001-cheque.txt"};
+    for (const QString& name : printers)
+        writeFile(name, "guardado");
+    for (const QString& name : printers.first(3))
+        ASSERT_EQ(::link(QFile::encodeName(path(name)).constData(),
+                         QFile::encodeName(path("exports/" + QFileInfo(name).fileName())).constData()),
+                  0);
+    const QStringList chosen = {"exports/memoria.ini", "exports/papel.ini", "exports/diario.log",
+                                // Last: where no bind mount can be made, the rows before it have run.
+                                "vista/000001-cheque.txt", "vista/000002-cheque.txt"};
+
+    const std::pair<const char*, std::function<void()>> callers[] = {
+        {"Enviar Lista", [&] { RelCompactoImpressora(sampleLines(3), 1, &m_selection); }},
+        {"Criar Agora", [] { CriarRelatorioGeral(); }},
+    };
+    std::optional<BindMount> paper;
+    for (const QString& name : chosen)
+        for (const auto& [caller, run] : callers) {
+            SCOPED_TRACE(std::string(caller) + " over " + name.toStdString());
+            if (name.startsWith("vista/") && !paper) {
+                paper.emplace(path("KX41PRN/papel"), path("vista"));
+                if (!paper->isMounted()) GTEST_SKIP() << "a bind mount needs root and a mount namespace";
+            }
+            m_dialogs.clear();
+            m_boxes.clear();
+            m_dialogs.queueFileName(path(name));
+            m_dialogs.queueCancel();
+            run();
+            EXPECT_EQ(m_boxes.texts(),
+                      QStringList({QFileInfo(name).fileName() +
+                                   " é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
+            EXPECT_EQ(m_dialogs.asked().size(), 2);
+            for (const QString& kept : printers)
+                EXPECT_EQ(readFile(kept), "guardado") << kept.toStdString();
+        }
+    EXPECT_FALSE(QFile::exists(path("KX41PRN/papel/000002-cheque.txt")));
 }
 
 // A report the operator saved in the application folder is his, whatever its name

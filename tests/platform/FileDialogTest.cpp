@@ -42,7 +42,7 @@ protected:
         f.write("x");
     }
     QString ask() {
-        KeptFiles kept;
+        KeptRequest kept;
         kept.folder = m_app.path();
         kept.names << "KX41.MDB"
                    << "KX41.ini"
@@ -50,7 +50,7 @@ protected:
                    << "nvlg01.bmp";
         kept.patterns << "cop[0-9][0-9][0-9][0-9].[0-9][0-9]";
         kept.folders << "KX41PRN";
-        return askSaveAsFileName(m_request, kept, m_app.path());
+        return askSaveAsFileName(m_request, withEntriesFound(kept), m_app.path());
     }
     static void link(const QString& target, const QString& link) { ASSERT_TRUE(QFile::link(target, link)); }
 

@@ -4,6 +4,7 @@
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 
+#include "support/BindMount.h"
 #include "support/FileBytes.h"
 #include "support/ImmutableFlag.h"
 
@@ -60,10 +61,11 @@ protected:
         setFileDialogs(&m_dialogs);
         m_request.filter = QStringLiteral("Arquivo Texto (*.txt)|*.txt|Todos os Arquivos (*.*)|*.*");
         m_request.defaultSuffix = QStringLiteral("txt");
-        m_kept = programFiles(at("app"));
+        KeptRequest keeping = programFilesRequest(at("app"));
         // The program's own executable stands in the application folder here; the
         // real one is asked about only, never written.
-        m_kept.files = QStringList({at("app/kx41")});
+        keeping.files = QStringList({at("app/kx41")});
+        m_kept = withEntriesFound(keeping);
     }
     void TearDown() override {
         setFileDialogs(nullptr);
@@ -72,12 +74,6 @@ protected:
     }
 
     QString at(const QString& name) const { return m_base.filePath(name); }
-
-    // The kept files listed again, once a test has laid down entries of its own.
-    void listAgain() {
-        m_kept = programFiles(at("app"));
-        m_kept.files = QStringList({at("app/kx41")});
-    }
 
     QMap<QString, QByteArray> keptBytes() const {
         QMap<QString, QByteArray> bytes;
@@ -213,7 +209,7 @@ TEST_F(KeptFileSpellings, BindMountsAreTheFoldersTheyShow) {
 TEST_F(KeptFileSpellings, AKeptLinkToAFileNotMadeYetKeepsWhereItLeads) {
     ASSERT_TRUE(QDir(at("app")).mkdir("outra"));
     symlinkTo(at("app/outra/logo-novo.bmp"), at("app/nvlg01.bmp"));
-    listAgain();
+    m_kept = withEntriesFound(m_kept.request());
     for (const QString& chosen : {at("app/nvlg01.bmp"), at("app/outra/logo-novo.bmp")}) {
         SCOPED_TRACE(chosen.toStdString());
         EXPECT_TRUE(saveReportAs(chosen).isEmpty());
@@ -227,7 +223,7 @@ TEST_F(KeptFileSpellings, AKeptLinkToAFileNotMadeYetKeepsWhereItLeads) {
 TEST_F(KeptFileSpellings, HardLinksOfTheEntriesTheListingFoundAreRefused) {
     writeBytes(at("app/cop1603.24"), "copia de outro dia");
     writeBytes(at("app/Kx41.INI"), "[Config]\r\n");
-    listAgain();
+    m_kept = withEntriesFound(m_kept.request());
     const struct {
         const char* what;
         QString file;
@@ -252,7 +248,7 @@ TEST_F(KeptFileSpellings, HardLinksOfTheEntriesTheListingFoundAreRefused) {
 TEST_F(KeptFileSpellings, APrinterFolderLinkSpeltOtherwiseIsKeptThroughABindMount) {
     ASSERT_TRUE(QFile::remove(at("app/KX41PRN")));
     symlinkTo(at("prn"), at("app/kx41prn"));
-    listAgain();
+    m_kept = withEntriesFound(m_kept.request());
     const QString view = at("vista");
     ASSERT_TRUE(QDir(view).mkpath("."));
     if (::mount(QFile::encodeName(at("prn")).constData(), QFile::encodeName(view).constData(), nullptr, MS_BIND,
@@ -318,6 +314,54 @@ TEST(FileId, TheSameInodeNumberOnAnotherDeviceIsAnotherFile) {
     ::umount2(QFile::encodeName(other).constData(), MNT_DETACH);
     ::umount2(QFile::encodeName(app).constData(), MNT_DETACH);
     if (!numberedAlike) GTEST_SKIP() << "this kernel's tmpfs numbers its files apart";
+}
+
+// The printer's folder is kept whole by identity, as the application folder is: its own
+// files wherever a hard link shows them, and the folders in it however they are reached.
+// Its sheets are not listed for it.
+TEST_F(KeptFileSpellings, ThePrintersFilesAndFoldersAreKeptByIdentity) {
+    writeBytes(at("prn/papel.ini"), "[Papel]\r\n");
+    writeBytes(at("prn/diario.log"), "diario\r\n");
+    ASSERT_TRUE(QDir(at("longe/arquivo")).mkpath(".") && QDir(at("vista")).mkpath("."));
+    symlinkTo(at("longe/arquivo"), at("prn/arquivo"));
+    hardLink(at("prn/memoria.ini"), at("memoria.txt"));
+    hardLink(at("prn/papel.ini"), at("trancada/papel.txt"));
+    hardLink(at("prn/diario.log"), at("diario.txt"));
+    // The printer's folder as the dialog opening now would list it.
+    m_kept = withEntriesFound(m_kept.request());
+    const auto printers = [this] {
+        QMap<QString, QByteArray> bytes = keptBytes();
+        for (const char* name : {"prn/papel.ini", "prn/diario.log"})
+            bytes.insert(QString::fromLatin1(name), readBytes(at(QString::fromLatin1(name))));
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        QString chosen;
+        bool boundPaper = false;
+    } cases[] = {
+        {"a hard link of the printer's memory", at("memoria.txt")},
+        {"a hard link of its paper mark", at("trancada/papel.txt")},
+        {"a hard link of its diary", at("diario.txt")},
+        {"a new name where a folder of the printer leads", at("longe/arquivo/novo.txt")},
+        // Last: where no bind mount can be made, the rows before it have run.
+        {"a sheet through a bind mount of the paper", at("vista/000001.txt"), true},
+        {"a new sheet through a bind mount of the paper", at("vista/000001-cheque.txt"), true},
+    };
+    const QMap<QString, QByteArray> before = printers();
+    std::optional<BindMount> paper;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.boundPaper && !paper) {
+            paper.emplace(at("prn/papel"), at("vista"));
+            if (!paper->isMounted()) GTEST_SKIP() << "a bind mount needs root and a mount namespace";
+        }
+        EXPECT_TRUE(saveReportAs(c.chosen).isEmpty());
+        EXPECT_EQ(m_boxes.texts(), QStringList({QFileInfo(c.chosen).fileName() + kRefused}));
+        EXPECT_EQ(printers(), before);
+    }
+    EXPECT_FALSE(QFile::exists(at("longe/arquivo/novo.txt")));
+    EXPECT_FALSE(QFile::exists(at("prn/papel/000001-cheque.txt")));
 }
 
 // The program's files as the application keeps them: the executable it runs from, in

@@ -364,9 +364,10 @@ TEST(FileWrite, FolderThatRefusesANewFileIsWrittenInPlaceWhenAsked) {
                       0);
             names.append("banco.txt");
         }
-        platform::KeptFiles kept;
-        kept.folder = dir.path();
-        if (c.kept) kept.names << "extenso.RET";
+        platform::KeptRequest keeping;
+        keeping.folder = dir.path();
+        if (c.kept) keeping.names << "extenso.RET";
+        const platform::KeptFiles kept = platform::withEntriesFound(keeping);
         ImmutableFlag refusing(dir.path());
         if (!refusing.isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
         EXPECT_EQ(platform::replaceFile(file, "novo e mais longo",
