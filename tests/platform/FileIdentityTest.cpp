@@ -251,9 +251,8 @@ TEST_F(KeptFileSpellings, APrinterFolderLinkSpeltOtherwiseIsKeptThroughABindMoun
     m_kept = withEntriesFound(m_kept.request());
     const QString view = at("vista");
     ASSERT_TRUE(QDir(view).mkpath("."));
-    if (::mount(QFile::encodeName(at("prn")).constData(), QFile::encodeName(view).constData(), nullptr, MS_BIND,
-                nullptr) != 0)
-        GTEST_SKIP() << "a bind mount needs root and a mount namespace that allows it";
+    const BindMount printer(at("prn"), view);
+    if (!printer.isMounted()) GTEST_SKIP() << "a bind mount needs root and a mount namespace";
     const QMap<QString, QByteArray> before = keptBytes();
     for (const QString& chosen : {view + "/papel/000001.txt", view + "/papel/000002.txt"}) {
         SCOPED_TRACE(chosen.toStdString());
@@ -262,7 +261,6 @@ TEST_F(KeptFileSpellings, APrinterFolderLinkSpeltOtherwiseIsKeptThroughABindMoun
     }
     EXPECT_EQ(keptBytes(), before);
     EXPECT_FALSE(QFileInfo::exists(at("prn/papel/000002.txt")));
-    ::umount2(QFile::encodeName(view).constData(), MNT_DETACH);
 }
 
 // The application folder named through a link, as KX41_HOME may name it: the names it

@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
-#include <atomic>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -390,7 +390,8 @@ TEST(FileWrite, InPlaceWriteThroughALinkLandsWhereItLeads) {
     ASSERT_TRUE(QFile::link(file, link));
     ImmutableFlag refusing(dir.filePath("relatorios"));
     if (!refusing.isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
-    EXPECT_EQ(platform::replaceFile(link, "novo e mais longo", {.inPlaceWhenRefused = true}), FileWrite::Done);
+    EXPECT_EQ(platform::replaceFile(link, "novo e mais longo", {.inPlaceWhenRefused = true}),
+              FileWrite::Done);
     EXPECT_EQ(readBytes(file), "novo e mais longo");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(entries(dir.path()), QStringList({"mensal.txt", "relatorios"}));

@@ -442,7 +442,8 @@ TEST(WidgetPrinterJob, DocumentThatCannotBeReadBackReplacesNothing) {
     // The scratch document laid down before the job paints it, its reads refused.
     std::unique_ptr<RefusedOpening> unreadable;
     const int rc = runPrinterJob({kFixedPitchFamily, 9}, [&](PrinterJob& job) {
-        const QStringList scratch = QDir(dir.filePath("rascunhos")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList scratch =
+            QDir(dir.filePath("rascunhos")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         EXPECT_EQ(scratch.size(), 1);
         const QString document = dir.filePath("rascunhos/" + scratch.value(0) + "/documento.pdf");
         writeBytes(document, QByteArray());
