@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
