@@ -8,6 +8,7 @@
 #include "platform/PrinterJob.h"
 #include "platform/Text.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
 
@@ -236,14 +237,23 @@ int effectivePageSize(int pageSize) {
 
 const QString kReportFilter = QStringLiteral("Arquivo Texto (*.txt)|*.txt|Todos os Arquivos (*.*)|*.*");
 
+// A report file chosen, with the program's files as the Save As found them; an empty
+// path when cancelled.
+struct ReportFile {
+    QString path;
+    platform::KeptFiles kept;
+};
+
 // The Save As of the report files: never over a file the program keeps. A report
 // saved before is no such file and may be replaced.
-QString askReportFile() {
+ReportFile askReportFile() {
     platform::SaveAsRequest request;
     request.filter = kReportFilter;
     request.defaultSuffix = QStringLiteral("txt");
-    return platform::askSaveAsFileName(request, platform::programFiles(DirAplicacao, ArquivoBanco),
-                                       DirAplicacao);
+    ReportFile file;
+    file.kept = platform::programFiles(DirAplicacao, ArquivoBanco);
+    file.path = platform::askSaveAsFileName(request, file.kept, DirAplicacao);
+    return file;
 }
 
 void select(ReportSelection* selection, int line) {
@@ -275,8 +285,8 @@ void reportOnPrinterOrFile(const QStringList& linhas, ReportForm form, int Desti
         return;
     }
 
-    const QString path = askReportFile();
-    if (path.isEmpty()) return;
+    const ReportFile file = askReportFile();
+    if (file.path.isEmpty()) return;
     const ReportPages report = buildReportPages(linhas, form, perPage, QStringLiteral("\r\n"), DataAtual);
     if (report.error) {
         platform::reportPrinterJobError(report.error);
@@ -284,7 +294,7 @@ void reportOnPrinterOrFile(const QStringList& linhas, ReportForm form, int Desti
     }
     for (int line : report.lastLine)
         select(selection, line);
-    if (const int error = writeReportFile(path, report.pages.join(QString())))
+    if (const int error = writeReportFile(file.path, report.pages.join(QString()), file.kept))
         platform::reportPrinterJobError(error);
 }
 
@@ -382,12 +392,14 @@ void RelNormalWin(const QStringList& linhas, ReportSelection* selection) {
     reportOnDesktopPrinter(linhas, ReportForm::NormalWin, selection);
 }
 
-int writeReportFile(const QString& path, const QString& text) {
+int writeReportFile(const QString& path, const QString& text, const platform::KeptFiles& kept) {
     // A folder where no file can be made beside it still takes the report directly,
     // never over the program's own files.
-    const platform::KeptFiles kept = platform::programFiles(DirAplicacao, ArquivoBanco);
-    return platform::writeErrorNumber(platform::replaceFile(
-        path, platform::toCp1252(text), {.inPlaceWhenRefused = true, .keptFiles = &kept}));
+    const platform::FileWrite written = platform::replaceFile(
+        path, platform::toCp1252(text), {.inPlaceWhenRefused = true, .keptFiles = &kept});
+    if (written != platform::FileWrite::Kept) return platform::writeErrorNumber(written);
+    platform::tellKeptFile(QFileInfo(path).fileName(), platform::SaveAsRequest().title);
+    return platform::kPrinterCancelled;
 }
 
 QString TextoRelatorioGeral() {
@@ -440,9 +452,9 @@ void CriarRelatorioGeral() {
             platform::vbExclamation);
         return;
     }
-    const QString path = askReportFile();
-    if (path.isEmpty()) return;
-    if (const int error = writeReportFile(path, TextoRelatorioGeral())) {
+    const ReportFile file = askReportFile();
+    if (file.path.isEmpty()) return;
+    if (const int error = writeReportFile(file.path, TextoRelatorioGeral(), file.kept)) {
         platform::reportPrinterJobError(error);
         return;
     }

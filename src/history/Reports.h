@@ -3,6 +3,8 @@
 // the history list's lines (LinhaHistorico), in the compact or the normal form on the
 // check printer, into a text file or on a desktop printer; and the general text report,
 // made from the rows of RsLog.
+#include "platform/FileIdentity.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -61,5 +63,8 @@ void CriarRelatorioGeral();
 
 // Writes text to the file in Windows-1252, replacing what was there only once the whole
 // text is written. Answers 0, or the error number the report shows: 75 when the file
-// cannot be created, 57 when it cannot be written.
-int writeReportFile(const QString& path, const QString& text);
+// cannot be created, 57 when it cannot be written. A name that leads to one of the kept
+// files (those the Save As asked about) when it comes to be written is refused as the
+// Save As refuses it, told here; the answer is then kPrinterCancelled, which shows
+// nothing more.
+int writeReportFile(const QString& path, const QString& text, const platform::KeptFiles& kept);

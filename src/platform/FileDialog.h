@@ -70,7 +70,8 @@ void tellKeptFile(const QString& fileName, const QString& title = QString());
 // - an existing file is replaced only after Yes to "<name> já existe.\nDeseja
 //   substituí-lo?"; No shows the dialog again.
 // The current directory is then set to returnFolder, whatever the dialog did. Answers
-// the absolute path, or an empty text when cancelled.
+// the absolute path, or an empty text when cancelled. The writer then checks the name
+// again against the same kept files (Replacing::keptFiles): they are listed once.
 QString askSaveAsFileName(const SaveAsRequest& request, const KeptFiles& kept, const QString& returnFolder);
 
 } // namespace platform

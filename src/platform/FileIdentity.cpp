@@ -212,7 +212,8 @@ bool landsWhereAKeptLinkLeads(const QString& target, const QList<KeptFiles::Foun
 
 // A kept subfolder anywhere up the chain of folders it lands in, as the folder itself
 // or under the name it has in the kept folder.
-bool landsUnderAKeptFolder(const Entry& entry, const KeptFiles& kept, const std::optional<FileId>& keptFolder) {
+bool landsUnderAKeptFolder(const Entry& entry, const KeptFiles& kept,
+                           const std::optional<FileId>& keptFolder) {
     const KeptRequest& request = kept.request();
     QList<FileId> keptFolders;
     for (const QString& sub : request.folders)
@@ -270,7 +271,8 @@ KeptRequest programFilesRequest(const QString& folder, const QString& database) 
     kept.patterns << QStringLiteral("cop[0-9][0-9][0-9][0-9].[0-9][0-9]");
     // The printer's memory, its log and its paper.
     kept.folders << QStringLiteral("KX41PRN");
-    kept.folderFiles << QStringLiteral("memoria.ini") << QStringLiteral("papel.ini") << QStringLiteral("diario.log");
+    kept.folderFiles << QStringLiteral("memoria.ini") << QStringLiteral("papel.ini")
+                     << QStringLiteral("diario.log");
     // The program itself, as started and as it runs.
     if (QCoreApplication::instance()) kept.files << QCoreApplication::applicationFilePath();
     kept.files << QStringLiteral("/proc/self/exe");

@@ -119,7 +119,7 @@ namespace {
 // another name of the same file, nor onto one the program keeps, nor anything that is no
 // plain file; the file is cut only once that is known.
 FileWrite writeInPlace(const QString& target, const QByteArray& bytes, const Replacing& how) {
-    if (how.keptFiles && isKeptFile(target, *how.keptFiles)) return FileWrite::NotOpened;
+    if (how.keptFiles && isKeptFile(target, *how.keptFiles)) return FileWrite::Kept;
     const int fd = ::open(encoded(target).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return FileWrite::NotOpened;
     struct stat st {};
@@ -154,8 +154,16 @@ FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing ho
     }
     // Flushed and closed before the rename, so that what replaces the file is whole on
     // the disk; a full disk shows here at the latest.
-    if (!writeAndClose(fd, bytes, how.durable) ||
-        ::rename(temporary.constData(), encoded(target).constData()) != 0) {
+    if (!writeAndClose(fd, bytes, how.durable)) {
+        ::unlink(temporary.constData());
+        return FileWrite::NotWritten;
+    }
+    // What the name leads to is looked at as late as can be, on the file renamed over.
+    if (how.keptFiles && isKeptFile(target, *how.keptFiles)) {
+        ::unlink(temporary.constData());
+        return FileWrite::Kept;
+    }
+    if (::rename(temporary.constData(), encoded(target).constData()) != 0) {
         ::unlink(temporary.constData());
         return FileWrite::NotWritten;
     }
@@ -189,15 +197,18 @@ FileWrite appendToFile(const QString& path, const QByteArray& bytes) {
     }
     const bool made = !landing.missing.isEmpty();
     const bool written = disk().write(fd, bytes.constData(), bytes.size());
-    // A record cut short would run into the next one.
-    if (!written) [[maybe_unused]]
-        const int cut = ::ftruncate(fd, before.st_size);
+    // A record cut short would run into the next one. Nothing more can be done when
+    // taking it out fails too: the failure is told either way.
+    if (!written) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd, before.st_size);
+    }
     const bool closed = disk().close(fd);
     if (written && closed) return FileWrite::Done;
-    if (made)
+    if (made) {
         ::unlink(name.constData());
-    else if (written) [[maybe_unused]]
-        const int cut = ::truncate(name.constData(), before.st_size);
+    } else if (written) {
+        [[maybe_unused]] const int cut = ::truncate(name.constData(), before.st_size);
+    }
     return FileWrite::NotWritten;
 }
 
@@ -206,6 +217,7 @@ int writeErrorNumber(FileWrite result) {
     case FileWrite::Done:
         return 0;
     case FileWrite::NotOpened:
+    case FileWrite::Kept:
         return 75;
     case FileWrite::NotWritten:
         break;

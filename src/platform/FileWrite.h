@@ -14,6 +14,8 @@ enum class FileWrite {
     Done,
     NotOpened,  // the file, or one beside it, could not be made or opened
     NotWritten, // its bytes did not all reach the disk; the file is as it was
+    Kept,       // as it came to be written, the name led to a file the program keeps: nothing
+                // was written
 };
 
 // How a file is replaced.
@@ -26,7 +28,9 @@ struct Replacing {
     // The bytes are on the disk itself before the rename, so that the file survives a
     // crash; a file read back at once and never again need not wait for the disk.
     bool durable = true;
-    // The program's own files, which the write in place refuses.
+    // The program's own files, which a name the operator chose may no longer lead to as
+    // it is written: checked right before the rename, and before the write in place
+    // opens the file. The name may have changed since it was asked about.
     const KeptFiles* keptFiles = nullptr;
 };
 
@@ -47,8 +51,8 @@ void removeReplaceLeftovers(const QString& folder);
 FileWrite appendToFile(const QString& path, const QByteArray& bytes);
 
 // The run-time error number the operator is told for a write: 0 when done, 75 (path
-// or file access) when the file could not be opened, 57 (device I/O) when its bytes did
-// not all reach the disk.
+// or file access) when the file could not be opened or was a kept one, 57 (device I/O)
+// when its bytes did not all reach the disk.
 int writeErrorNumber(FileWrite result);
 
 // Where the bytes meet the disk. Tests put a disk that fills up in its place.

@@ -2,6 +2,7 @@
 
 #include "platform/AppFolder.h"
 #include "platform/FileDialog.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileRead.h"
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
@@ -54,14 +55,14 @@ public:
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-        const KeptFiles kept = programFiles(applicationFolder());
+        m_kept = programFiles(applicationFolder());
         for (;;) {
             if (dialog.exec() != QDialog::Accepted) return kPrinterCancelled;
             // Printed into a file, never over one of the program's own.
             const QString file =
                 m_printer.outputFormat() == QPrinter::PdfFormat ? m_printer.outputFileName() : QString();
             if (file.isEmpty()) break;
-            if (!isKeptFile(absoluteName(file), kept)) {
+            if (!isKeptFile(absoluteName(file), m_kept)) {
                 if (!intoFile(file)) return kPrinterError;
                 break;
             }
@@ -105,10 +106,17 @@ public:
         }
         if (!painter.end() || m_printer.printerState() == QPrinter::Error) return kPrinterError;
         if (m_file.isEmpty()) return 0;
-        // The document replaces the file whole, or the file stays as it was.
+        // The document replaces the file whole, or the file stays as it was; a folder
+        // that takes no new file has it written in place, as a report is.
         const std::optional<QByteArray> document = readRegularFile(m_printer.outputFileName());
         if (!document) return kPrinterError;
-        return writeErrorNumber(replaceFile(m_file, *document));
+        const FileWrite written =
+            replaceFile(m_file, *document, {.inPlaceWhenRefused = true, .keptFiles = &m_kept});
+        if (written != FileWrite::Kept) return writeErrorNumber(written);
+        // The name was changed to lead to a kept file after the dialog: refused as the
+        // dialog refuses it, and the job ends there.
+        tellKeptFile(QFileInfo(m_file).fileName());
+        return kPrinterCancelled;
     }
 
 private:
@@ -140,6 +148,9 @@ private:
     QPrinter m_printer;
     QString m_pdfOutput;
     QString m_file;
+    // The program's files as the dialog found them, which the file is checked against
+    // again as it is written.
+    KeptFiles m_kept;
     std::unique_ptr<QTemporaryDir> m_scratch;
     QFont m_font;
     QList<Page> m_pages;

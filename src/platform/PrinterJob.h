@@ -16,7 +16,7 @@
 namespace platform {
 
 // Error numbers of a printer job, as the windows report them.
-inline constexpr int kPrinterCancelled = 32755; // Cancel in the print dialog: silent
+inline constexpr int kPrinterCancelled = 32755; // Cancel in the print dialog, or a refusal told: silent
 inline constexpr int kPrinterError = 482;       // the printer failed or could not start
 
 // The fixed-pitch family that takes Courier New's place (metric-compatible).
@@ -25,8 +25,9 @@ inline const QString kFixedPitchFamily = QStringLiteral("Liberation Mono");
 class PrinterJob {
 public:
     virtual ~PrinterJob() = default;
-    // Shows the print dialog; the printer chosen there takes the job. Answers 0, or
-    // kPrinterCancelled when the operator cancelled.
+    // Shows the print dialog; the printer chosen there takes the job. Answers 0,
+    // kPrinterCancelled when the operator cancelled, or kPrinterError when the printer
+    // chosen cannot take the job.
     virtual int showPrintDialog() = 0;
     virtual QFont font() const = 0;
     virtual void setFont(const QFont& font) = 0;
@@ -35,6 +36,9 @@ public:
     // on the page goes to a new one. Answers 0 or an error number.
     virtual int print(const QString& text) = 0;
     virtual int newPage() = 0;
+    // Ends the document; a job printing into a file writes it now. Answers 0 or an
+    // error number, kPrinterCancelled when the file's name was found to lead to one of
+    // the program's files (the operator is told as by the dialog).
     virtual int endDoc() = 0;
 };
 

@@ -241,15 +241,21 @@ TEST_F(ReportDestinations, SaveAsNeverReplacesAFileTheProgramKeeps) {
 }
 
 // The report's write itself, called with no Save As before it, writes in place in a
-// folder that takes no new file, but never over a file the program keeps.
+// folder that takes no new file, but never over a file the program keeps: that is told
+// as the Save As tells it.
 TEST_F(ReportDestinations, ReportWrittenInPlaceNeverGoesOverAKeptFile) {
     writeFile("relatorio.txt", "antigo");
     writeFile("KX41.ini", "[Config]\r\n");
+    const KeptFiles kept = programFiles(DirAplicacao, ArquivoBanco);
     ImmutableFlag refusing(DirAplicacao);
     if (!refusing.isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
-    EXPECT_EQ(writeReportFile(path("relatorio.txt"), QStringLiteral("relatório")), 0);
+    EXPECT_EQ(writeReportFile(path("relatorio.txt"), QStringLiteral("relatório"), kept), 0);
     EXPECT_EQ(readFile("relatorio.txt"), toCp1252(QStringLiteral("relatório")));
-    EXPECT_EQ(writeReportFile(path("KX41.ini"), QStringLiteral("relatório")), 75);
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+    EXPECT_EQ(writeReportFile(path("KX41.ini"), QStringLiteral("relatório"), kept), kPrinterCancelled);
+    EXPECT_EQ(
+        m_boxes.texts(),
+        QStringList({"KX41.ini é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
     EXPECT_EQ(readFile("KX41.ini"), "[Config]\r\n");
 }
 
@@ -288,14 +294,78 @@ TEST_F(ReportDestinations, SaveAsNeverReplacesThePrintersFilesShownElsewhere) {
             m_dialogs.queueFileName(path(name));
             m_dialogs.queueCancel();
             run();
-            EXPECT_EQ(m_boxes.texts(),
-                      QStringList({QFileInfo(name).fileName() +
-                                   " é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
+            EXPECT_EQ(
+                m_boxes.texts(),
+                QStringList({QFileInfo(name).fileName() +
+                             " é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
             EXPECT_EQ(m_dialogs.asked().size(), 2);
             for (const QString& kept : printers)
                 EXPECT_EQ(readFile(kept), "guardado") << kept.toStdString();
         }
     EXPECT_FALSE(QFile::exists(path("KX41PRN/papel/000002-cheque.txt")));
+}
+
+// The name is looked at again as the report is written, against the files the Save As
+// found: turned into a link to a kept file while the operator is asked whether to
+// replace it, it is refused as the Save As refuses it and nothing is written.
+TEST_F(ReportDestinations, NameTurnedIntoAKeptFileWhileAskedIsRefusedAsItIsWritten) {
+    ASSERT_FALSE(AbreBanco(1, 0, 0, 1, 0).isValid());
+    ASSERT_TRUE(QDir(DirAplicacao).mkpath("KX41PRN/papel") && QDir(DirAplicacao).mkdir("exports"));
+    writeFile("KX41PRN/papel/000001-cheque.txt", "folha");
+    // "ln -sfn <kept> r.new && mv -T r.new r.txt" while the question is open.
+    class SwapWhileAsked : public MessageBoxSeam {
+    public:
+        SwapWhileAsked(ScriptedMessageBoxes& boxes, const QString& name) : m_boxes(boxes), m_name(name) {}
+        int show(const QString& text, int style, const QString& title) override {
+            if (text.endsWith(QStringLiteral("Deseja substituí-lo?"))) {
+                const QString link = m_name + QStringLiteral(".new");
+                EXPECT_TRUE(QFile::link(leadsTo, link));
+                EXPECT_EQ(
+                    ::rename(QFile::encodeName(link).constData(), QFile::encodeName(m_name).constData()), 0);
+            }
+            return m_boxes.show(text, style, title);
+        }
+        QString leadsTo;
+
+    private:
+        ScriptedMessageBoxes& m_boxes;
+        QString m_name;
+    } swapping(m_boxes, path("exports/r.txt"));
+    setMessageBoxes(&swapping);
+
+    const std::pair<const char*, std::function<void()>> callers[] = {
+        {"Enviar Lista", [&] { RelCompactoImpressora(sampleLines(3), 1, &m_selection); }},
+        {"Criar Agora", [] { CriarRelatorioGeral(); }},
+    };
+    const QByteArray database = readFile("KX41.MDB");
+    for (const QString& kept :
+         {QStringLiteral("KX41.MDB"), QStringLiteral("KX41PRN/papel/000001-cheque.txt")})
+        for (const auto& [caller, run] : callers) {
+            SCOPED_TRACE(std::string(caller) + " over " + kept.toStdString());
+            QFile::remove(path("exports/r.txt"));
+            writeFile("exports/r.txt", "antigo");
+            swapping.leadsTo = path(kept);
+            m_dialogs.clear();
+            m_boxes.clear();
+            m_dialogs.queueFileName(path("exports/r.txt"));
+            m_boxes.queueAnswer(vbYes);
+            run();
+            EXPECT_EQ(
+                m_boxes.texts(),
+                QStringList(
+                    {"r.txt já existe.\nDeseja substituí-lo?",
+                     "r.txt é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
+            if (m_boxes.shown().size() == 2) {
+                EXPECT_EQ(m_boxes.shown()[1].style, vbExclamation);
+                EXPECT_EQ(m_boxes.shown()[1].title, QStringLiteral("Salvar como"));
+            }
+            EXPECT_EQ(readFile("KX41.MDB"), database);
+            EXPECT_EQ(readFile("KX41PRN/papel/000001-cheque.txt"), "folha");
+            EXPECT_EQ(QDir(path("KX41PRN/papel")).entryList(QDir::Files | QDir::Hidden),
+                      QStringList({"000001-cheque.txt"}));
+            EXPECT_TRUE(QDir(DirAplicacao).entryList({".kx41~*"}, QDir::Files | QDir::Hidden).isEmpty());
+        }
+    setMessageBoxes(&m_boxes);
 }
 
 // A report the operator saved in the application folder is his, whatever its name

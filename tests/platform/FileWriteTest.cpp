@@ -349,7 +349,7 @@ TEST(FileWrite, FolderThatRefusesANewFileIsWrittenInPlaceWhenAsked) {
         {"in place when asked", true, false, false, FileWrite::Done, "novo e mais longo"},
         {"otherwise refused", false, false, false, FileWrite::NotOpened, "velho"},
         {"never through a file of two names", true, true, false, FileWrite::NotOpened, "velho"},
-        {"never over a kept file", true, false, true, FileWrite::NotOpened, "velho"},
+        {"never over a kept file", true, false, true, FileWrite::Kept, "velho"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -396,6 +396,41 @@ TEST(FileWrite, InPlaceWriteThroughALinkLandsWhereItLeads) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(entries(dir.path()), QStringList({"mensal.txt", "relatorios"}));
     EXPECT_EQ(entries(dir.filePath("relatorios")), QStringList({"mensal.txt"}));
+}
+
+// The writer looks at the name itself as it writes, with the kept files it is given:
+// a name that leads to one of them is refused and nothing is left beside it.
+TEST(FileWrite, NameThatLeadsToAKeptFileIsNotWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("app/KX41PRN/papel") && QDir(dir.path()).mkdir("outra"));
+    writeBytes(dir.filePath("app/KX41.MDB"), "banco");
+    writeBytes(dir.filePath("app/KX41PRN/papel/000001.txt"), "folha");
+    platform::KeptRequest keeping;
+    keeping.folder = dir.filePath("app");
+    keeping.names << "KX41.MDB";
+    keeping.folders << "KX41PRN";
+    const platform::KeptFiles kept = platform::withEntriesFound(keeping);
+    const struct {
+        const char* what;
+        QString leadsTo;
+    } cases[] = {
+        {"a link to the database", dir.filePath("app/KX41.MDB")},
+        {"a link to a sheet", dir.filePath("app/KX41PRN/papel/000001.txt")},
+        {"a link to a new sheet", dir.filePath("app/KX41PRN/papel/000002.txt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = dir.filePath("outra/r.txt");
+        QFile::remove(name);
+        ASSERT_TRUE(QFile::link(c.leadsTo, name));
+        EXPECT_EQ(platform::replaceFile(name, "relatorio", {.inPlaceWhenRefused = true, .keptFiles = &kept}),
+                  FileWrite::Kept);
+        EXPECT_EQ(readBytes(dir.filePath("app/KX41.MDB")), "banco");
+        EXPECT_EQ(readBytes(dir.filePath("app/KX41PRN/papel/000001.txt")), "folha");
+        EXPECT_EQ(entries(dir.filePath("app")), QStringList({"KX41.MDB", "KX41PRN"}));
+        EXPECT_EQ(entries(dir.filePath("app/KX41PRN/papel")), QStringList({"000001.txt"}));
+    }
 }
 
 // A disk that has no file left to give is full, not refusing: writing in place there

@@ -49,6 +49,45 @@ protected:
     FakeDesktopPrinter m_printer;
 };
 
+// Scripted message boxes in use while they live.
+class MessageBoxesInUse : public ScriptedMessageBoxes {
+public:
+    MessageBoxesInUse() { setMessageBoxes(this); }
+    ~MessageBoxesInUse() override { setMessageBoxes(nullptr); }
+    MessageBoxesInUse(const MessageBoxesInUse&) = delete;
+    MessageBoxesInUse& operator=(const MessageBoxesInUse&) = delete;
+};
+
+// The desktop printer given in use while this lives (nullptr: the real one).
+class DesktopPrinterInUse {
+public:
+    explicit DesktopPrinterInUse(DesktopPrinter* printer) { setDesktopPrinter(printer); }
+    ~DesktopPrinterInUse() { setDesktopPrinter(nullptr); }
+    DesktopPrinterInUse(const DesktopPrinterInUse&) = delete;
+    DesktopPrinterInUse& operator=(const DesktopPrinterInUse&) = delete;
+};
+
+// KX41_HOME names the folder while this lives, and is then as it was.
+class HomeAt {
+public:
+    explicit HomeAt(const QString& folder)
+        : m_was(qEnvironmentVariableIsSet("KX41_HOME")), m_before(qgetenv("KX41_HOME")) {
+        qputenv("KX41_HOME", QFile::encodeName(folder));
+    }
+    ~HomeAt() {
+        if (m_was)
+            qputenv("KX41_HOME", m_before);
+        else
+            qunsetenv("KX41_HOME");
+    }
+    HomeAt(const HomeAt&) = delete;
+    HomeAt& operator=(const HomeAt&) = delete;
+
+private:
+    bool m_was;
+    QByteArray m_before;
+};
+
 // Answers the real print dialog: the first time it shows, printing into the file;
 // every later time, Cancel. Counts the times it showed.
 class PrintDialogIntoAFile {
@@ -206,12 +245,11 @@ int countPdfPages(const QByteArray& pdf) {
 // The real job paints into a PDF file: explicit page breaks, and a page that runs
 // full continues on the next sheet.
 TEST(WidgetPrinterJob, PrintsIntoAPdfFile) {
-    ScriptedMessageBoxes boxes;
-    setMessageBoxes(&boxes);
+    MessageBoxesInUse boxes;
     QTemporaryDir dir;
     WidgetDesktopPrinter printer;
     printer.setPdfOutput(dir.filePath(QStringLiteral("relatorio.pdf")));
-    setDesktopPrinter(&printer);
+    DesktopPrinterInUse inUse(&printer);
 
     QString longPage;
     for (int i = 1; i <= 120; ++i)
@@ -231,17 +269,14 @@ TEST(WidgetPrinterJob, PrintsIntoAPdfFile) {
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     // One short page, then 121 lines at 9 points: more than one sheet.
     EXPECT_EQ(countPdfPages(bytes), 3);
-    setDesktopPrinter(nullptr);
-    setMessageBoxes(nullptr);
 }
 
 TEST(WidgetPrinterJob, JobEndedByAnErrorPrintsNothing) {
-    ScriptedMessageBoxes boxes;
-    setMessageBoxes(&boxes);
+    MessageBoxesInUse boxes;
     QTemporaryDir dir;
     WidgetDesktopPrinter printer;
     printer.setPdfOutput(dir.filePath(QStringLiteral("meio.pdf")));
-    setDesktopPrinter(&printer);
+    DesktopPrinterInUse inUse(&printer);
     const int rc = runPrinterJob({kFixedPitchFamily, 9}, [](PrinterJob& job) {
         job.print(QStringLiteral("primeira página"));
         return 13;
@@ -249,14 +284,11 @@ TEST(WidgetPrinterJob, JobEndedByAnErrorPrintsNothing) {
     EXPECT_EQ(rc, 13);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("meio.pdf"))));
     EXPECT_EQ(boxes.texts(), QStringList({"Ocorreu erro  13!"}));
-    setDesktopPrinter(nullptr);
-    setMessageBoxes(nullptr);
 }
 
 TEST(WidgetPrinterJob, CancelInThePrintDialogIsSilent) {
-    ScriptedMessageBoxes boxes;
-    setMessageBoxes(&boxes);
-    setDesktopPrinter(nullptr);
+    MessageBoxesInUse boxes;
+    DesktopPrinterInUse inUse(nullptr);
     bool sawDialog = false;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -275,18 +307,16 @@ TEST(WidgetPrinterJob, CancelInThePrintDialogIsSilent) {
     EXPECT_TRUE(sawDialog);
     EXPECT_FALSE(bodyRan);
     EXPECT_TRUE(boxes.shown().isEmpty());
-    setMessageBoxes(nullptr);
 }
 
 // The print dialog's file is never one the program keeps: the operator is told and
 // the dialog shows again.
 TEST(WidgetPrinterJob, PrintIntoAFileNeverGoesOverTheProgramsOwn) {
-    ScriptedMessageBoxes boxes;
-    setMessageBoxes(&boxes);
-    setDesktopPrinter(nullptr);
+    MessageBoxesInUse boxes;
+    DesktopPrinterInUse inUse(nullptr);
     QTemporaryDir home;
     ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("KX41PRN")));
-    qputenv("KX41_HOME", QFile::encodeName(home.path()));
+    HomeAt homeAt(home.path());
 
     // The first time the dialog shows, the printer's folder is chosen; then Cancel.
     PrintDialogIntoAFile dialog(home.filePath(QStringLiteral("kx41prn/folha.pdf")));
@@ -296,17 +326,14 @@ TEST(WidgetPrinterJob, PrintIntoAFileNeverGoesOverTheProgramsOwn) {
         boxes.texts(),
         QStringList({"folha.pdf é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("KX41PRN/folha.pdf"))));
-    qunsetenv("KX41_HOME");
-    setMessageBoxes(nullptr);
 }
 
 // Printing into a file is checked before anything is written and replaces the file
 // whole, beside and then renamed over it: a hard link of a kept file is refused, an
 // earlier file is replaced and its other name keeps the old bytes.
 TEST(WidgetPrinterJob, PrintIntoAFileReplacesItWholeOrNotAtAll) {
-    ScriptedMessageBoxes boxes;
-    setMessageBoxes(&boxes);
-    setDesktopPrinter(nullptr);
+    MessageBoxesInUse boxes;
+    DesktopPrinterInUse inUse(nullptr);
     QTemporaryDir home;
     QTemporaryDir other;
     const QByteArray database = "banco de dados";
@@ -319,7 +346,7 @@ TEST(WidgetPrinterJob, PrintIntoAFileReplacesItWholeOrNotAtAll) {
     ASSERT_EQ(::link(QFile::encodeName(other.filePath("anterior.pdf")).constData(),
                      QFile::encodeName(other.filePath("guardado.pdf")).constData()),
               0);
-    qputenv("KX41_HOME", QFile::encodeName(home.path()));
+    HomeAt homeAt(home.path());
 
     const struct {
         const char* what;
@@ -352,20 +379,96 @@ TEST(WidgetPrinterJob, PrintIntoAFileReplacesItWholeOrNotAtAll) {
             EXPECT_EQ(readBytes(other.filePath("guardado.pdf")), earlier);
         }
     }
-    qunsetenv("KX41_HOME");
-    setMessageBoxes(nullptr);
+}
+
+// The file printed into is looked at again as the document is written, against the
+// files the dialog found: a name turned into a link to a kept file while the document
+// was printed is refused as the dialog refuses it, and nothing is written.
+TEST(WidgetPrinterJob, PrintIntoAFileTurnedIntoAKeptFileIsRefusedAsItIsWritten) {
+    MessageBoxesInUse boxes;
+    DesktopPrinterInUse inUse(nullptr);
+    QTemporaryDir home;
+    QTemporaryDir other;
+    const QByteArray database = "banco de dados";
+    writeBytes(home.filePath("KX41.MDB"), database);
+    writeBytes(other.filePath("r.pdf"), "anterior");
+    HomeAt homeAt(home.path());
+
+    PrintDialogIntoAFile dialog(other.filePath("r.pdf"));
+    const int rc = runPrinterJob({kFixedPitchFamily, 9}, [&](PrinterJob& job) {
+        // "ln -sfn <app>/KX41.MDB r.new && mv -T r.new r.pdf" between the dialog and the write.
+        EXPECT_TRUE(QFile::link(home.filePath("KX41.MDB"), other.filePath("r.new")));
+        EXPECT_EQ(::rename(QFile::encodeName(other.filePath("r.new")).constData(),
+                           QFile::encodeName(other.filePath("r.pdf")).constData()),
+                  0);
+        return job.print(QStringLiteral("Relatorio de Cheques Impressos"));
+    });
+    EXPECT_EQ(rc, kPrinterCancelled);
+    EXPECT_EQ(dialog.shown(), 1);
+    EXPECT_EQ(
+        boxes.texts(),
+        QStringList({"r.pdf é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
+    EXPECT_EQ(readBytes(home.filePath("KX41.MDB")), database);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"KX41.MDB"}));
+}
+
+// A folder that takes no new file still takes the print into a file written over the
+// file itself, as the report's Save As does, with the same refusals: never through a
+// file of two names.
+TEST(WidgetPrinterJob, PrintIntoAFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    MessageBoxesInUse boxes;
+    DesktopPrinterInUse inUse(nullptr);
+    QTemporaryDir home;
+    QTemporaryDir other;
+    HomeAt homeAt(home.path());
+    const QByteArray earlier(200000, 'x');
+    writeBytes(other.filePath("rel.pdf"), earlier);
+    writeBytes(other.filePath("dois.pdf"), earlier);
+    ASSERT_EQ(::link(QFile::encodeName(other.filePath("dois.pdf")).constData(),
+                     QFile::encodeName(other.filePath("segundo.pdf")).constData()),
+              0);
+    const struct {
+        const char* what;
+        QString chosen;
+        int rc;
+        QStringList messages;
+    } cases[] = {
+        {"a file printed before", other.filePath("rel.pdf"), 0, {}},
+        {"a file of two names", other.filePath("dois.pdf"), 75, {"Ocorreu erro  75!"}},
+    };
+    ImmutableFlag refusing(other.path());
+    if (!refusing.isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        PrintDialogIntoAFile dialog(c.chosen);
+        EXPECT_EQ(runPrinterJob({kFixedPitchFamily, 9},
+                                [](PrinterJob& job) {
+                                    return job.print(QStringLiteral("Relatorio de Cheques Impressos"));
+                                }),
+                  c.rc);
+        EXPECT_EQ(boxes.texts(), c.messages);
+        const QByteArray after = readBytes(c.chosen);
+        if (c.rc == 0) {
+            EXPECT_TRUE(after.startsWith("%PDF"));
+            EXPECT_FALSE(after.contains("xxxx")) << "not cut before it was written";
+        } else {
+            EXPECT_EQ(after, earlier);
+        }
+    }
+    EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"dois.pdf", "rel.pdf", "segundo.pdf"}));
 }
 
 // A kept name that is a link to a file not made yet: printing into the file it leads to
 // would make it. The job's own list of kept files finds the link, with no Save As before.
 TEST(WidgetPrinterJob, PrintIntoAFileNeverMakesTheFileAKeptLinkLeadsTo) {
-    ScriptedMessageBoxes boxes;
-    setMessageBoxes(&boxes);
-    setDesktopPrinter(nullptr);
+    MessageBoxesInUse boxes;
+    DesktopPrinterInUse inUse(nullptr);
     QTemporaryDir home;
     ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("outra")));
     ASSERT_TRUE(QFile::link(home.filePath("outra/logo-novo.bmp"), home.filePath("nvlg01.bmp")));
-    qputenv("KX41_HOME", QFile::encodeName(home.path()));
+    HomeAt homeAt(home.path());
 
     for (const QString& chosen : {home.filePath("outra/logo-novo.bmp"), home.filePath("nvlg01.bmp")}) {
         SCOPED_TRACE(chosen.toStdString());
@@ -378,19 +481,16 @@ TEST(WidgetPrinterJob, PrintIntoAFileNeverMakesTheFileAKeptLinkLeadsTo) {
                                               "Escolha outro nome."}));
         EXPECT_FALSE(QFileInfo::exists(home.filePath("outra/logo-novo.bmp")));
     }
-    qunsetenv("KX41_HOME");
-    setMessageBoxes(nullptr);
 }
 
 // A document that cannot replace the file named is told with its error and leaves no
 // file.
 TEST(WidgetPrinterJob, PrintIntoAFileThatCannotBeReplacedIsTold) {
-    ScriptedMessageBoxes boxes;
-    setMessageBoxes(&boxes);
+    MessageBoxesInUse boxes;
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("trancada")));
     WidgetDesktopPrinter printer;
-    setDesktopPrinter(&printer);
+    DesktopPrinterInUse inUse(&printer);
     const struct {
         const char* what;
         QString file;
@@ -406,11 +506,7 @@ TEST(WidgetPrinterJob, PrintIntoAFileThatCannotBeReplacedIsTold) {
         std::optional<ImmutableFlag> refusing;
         if (c.immutableFolder) {
             refusing.emplace(dir.filePath("trancada"));
-            if (!refusing->isSet()) {
-                setDesktopPrinter(nullptr);
-                setMessageBoxes(nullptr);
-                GTEST_SKIP() << "the file system keeps no immutable flag here";
-            }
+            if (!refusing->isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
         }
         printer.setPdfOutput(c.file);
         EXPECT_EQ(runPrinterJob({kFixedPitchFamily, 9},
@@ -419,23 +515,20 @@ TEST(WidgetPrinterJob, PrintIntoAFileThatCannotBeReplacedIsTold) {
         EXPECT_EQ(boxes.texts(), QStringList({"Ocorreu erro  75!"}));
         EXPECT_FALSE(QFileInfo::exists(c.file));
     }
-    setDesktopPrinter(nullptr);
-    setMessageBoxes(nullptr);
 }
 
 // The document is painted into a scratch file and read back before it replaces the file
 // named: a document that cannot be read back is a failed print, and the earlier file
 // stays as it was.
 TEST(WidgetPrinterJob, DocumentThatCannotBeReadBackReplacesNothing) {
-    ScriptedMessageBoxes boxes;
-    setMessageBoxes(&boxes);
+    MessageBoxesInUse boxes;
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rascunhos")));
     const QByteArray earlier = "relatorio de ontem";
     writeBytes(dir.filePath("relatorio.pdf"), earlier);
     WidgetDesktopPrinter printer;
     printer.setPdfOutput(dir.filePath("relatorio.pdf"));
-    setDesktopPrinter(&printer);
+    DesktopPrinterInUse inUse(&printer);
     const QByteArray tmpdir = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(dir.filePath("rascunhos")));
 
@@ -456,8 +549,6 @@ TEST(WidgetPrinterJob, DocumentThatCannotBeReadBackReplacesNothing) {
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", tmpdir);
-    setDesktopPrinter(nullptr);
-    setMessageBoxes(nullptr);
     if (!refused) GTEST_SKIP() << "the kernel asks no listener before a file is read";
 
     EXPECT_EQ(rc, kPrinterError);
