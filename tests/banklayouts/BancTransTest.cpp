@@ -216,6 +216,24 @@ TEST_F(BancTransTest, ListFileThatCannotBeReadListsNothingAndTakesNoLine) {
     QFile::remove(list);
 }
 
+// A bank the settings do not hold yet is stored and then listed: with a FIFO in the list
+// file's place, nothing waits on it and the line that could not go in is told.
+TEST_F(BancTransTest, IncluirBesideAFifoListFileNeverWaitsAndTellsTheFailure) {
+    const QString list = path("ChequeTransf.txt");
+    ASSERT_TRUE(makeFifo(list));
+    FifoWatchdog watch({list});
+    BancTrans* w = addExample();
+    EXPECT_FALSE(watch.blocked());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(m_boxes.texts(), QStringList{"Problemas na inclusão do banco no arquivo ChequeTransf.txt"});
+    ASSERT_FALSE(m_boxes.shown().isEmpty());
+    EXPECT_EQ(m_boxes.shown()[0].title, "Inclusão de Bancos");
+    EXPECT_EQ(ini("ChequeTransf", "001"), kValue);
+    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_TRUE(isFifo(list)) << "left in its place";
+    QFile::remove(list);
+}
+
 TEST_F(BancTransTest, AjusteGraficoPreparesTheTransferPositions) {
     BancTrans* w = openBancTrans();
     ASSERT_TRUE(w);

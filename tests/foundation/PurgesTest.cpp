@@ -385,6 +385,26 @@ TEST_F(PurgesTest, CopyPurgeAsksOnceAndNoKeepsEveryFile) {
     EXPECT_EQ(files(), (QStringList{"KX41.MDB", "cop0101.99", "cop0202.99", "cop1403.24"}));
 }
 
+// Each purge goes by its own period: copies kept a week, the log two months.
+TEST_F(PurgesTest, CopyFilesGoByTheirOwnPeriodNotTheLogs) {
+    PeriodoRelExc = 60;
+    PeriodoCopExc = 7;
+    const auto copyFile = [this](int days) {
+        return daysAgo(days).remove(u'/').insert(4, u'.').prepend("cop");
+    };
+    writeFile(copyFile(10), "old");
+    writeFile(copyFile(5), "recent");
+    addLog("ten days", daysAgo(10));
+    addLog("sixty-one days", daysAgo(61));
+
+    ExcluiChequesAntigos();
+    ExcluiCopiasAntigas();
+
+    EXPECT_EQ(m_boxes.texts(), (QStringList{chequesQuestion(60), copiasQuestion(7)}));
+    EXPECT_EQ(logIndexes(), QStringList{"ten days"});
+    EXPECT_EQ(files(), (QStringList{"KX41.MDB", copyFile(5)}));
+}
+
 TEST_F(PurgesTest, NothingOldAsksNothing) {
     addLog("recent", daysAgo(1));
     writeFile("cop1403.24", "recent");

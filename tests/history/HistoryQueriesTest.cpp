@@ -154,7 +154,7 @@ TEST(HistoryLine, ListedKeysAndLastSentReadFromPackedLinesAsFromTheirText) {
 }
 
 TEST(HistoryLine, SortKeepsTheListOrderFast) {
-    // The spec'd example: valid checks by number, cancelled ones after them.
+    // Valid checks by number, cancelled ones after them.
     QStringList lines{
         LinhaHistorico({" ", "10", "001", "1,00", "01/03/24", "A", "0000000001"}),
         LinhaHistorico({"C", "5", "001", "1,00", "01/03/24", "B", "0000000002"}),

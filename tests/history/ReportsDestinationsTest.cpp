@@ -11,6 +11,7 @@
 #include "support/BindMount.h"
 #include "support/FakeDesktopPrinter.h"
 #include "support/FullDisk.h"
+#include "support/ImmutableFlag.h"
 #include "support/MockDriver.h"
 #include "support/ReportDestinationsFixture.h"
 
@@ -237,6 +238,25 @@ TEST_F(ReportDestinations, SaveAsNeverReplacesAFileTheProgramKeeps) {
         }
     EXPECT_FALSE(QFile::exists(path("KX41PRN/novo.txt")));
     EXPECT_EQ(QDir::currentPath(), QDir(DirAplicacao).canonicalPath());
+}
+
+// The report's write itself, called with no Save As before it, writes in place in a
+// folder that takes no new file, but never over a file the program keeps: that is told
+// as the Save As tells it.
+TEST_F(ReportDestinations, ReportWrittenInPlaceNeverGoesOverAKeptFile) {
+    writeFile("relatorio.txt", "antigo");
+    writeFile("KX41.ini", "[Config]\r\n");
+    const KeptFiles kept = programFiles(DirAplicacao, ArquivoBanco);
+    ImmutableFlag refusing(DirAplicacao);
+    if (!refusing.isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
+    EXPECT_EQ(writeReportFile(path("relatorio.txt"), QStringLiteral("relatório"), kept), 0);
+    EXPECT_EQ(readFile("relatorio.txt"), toCp1252(QStringLiteral("relatório")));
+    EXPECT_TRUE(m_boxes.shown().isEmpty());
+    EXPECT_EQ(writeReportFile(path("KX41.ini"), QStringLiteral("relatório"), kept), kPrinterCancelled);
+    EXPECT_EQ(
+        m_boxes.texts(),
+        QStringList({"KX41.ini é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
+    EXPECT_EQ(readFile("KX41.ini"), "[Config]\r\n");
 }
 
 // The printer's folder is kept whole by identity: its paper shown elsewhere by a bind

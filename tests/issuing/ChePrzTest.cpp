@@ -548,6 +548,11 @@ TEST_F(ChePrzTest, CheckNumbersFollowTheFirst) {
 
     retype(w->Text4(5), "1234567890123");
     EXPECT_EQ(w->Text4(5)->text(), "123456789012");
+
+    // A number longer than 32 bits steps on as any other.
+    typeEnter(w->Text4(0), "9999999999");
+    EXPECT_EQ(w->Text4(1)->text(), "10000000000");
+    EXPECT_EQ(w->Text4(3)->text(), "10000000002");
 }
 
 // The count typed bounds the rows Enter moves through: its last row moves on, the row

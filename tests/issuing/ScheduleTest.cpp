@@ -316,4 +316,6 @@ TEST(ScheduleTest, DatesNumbersAndAmountsAsTheWindowReadsThem) {
 
     EXPECT_EQ(nextCheckNumber("000123"), "124");
     EXPECT_EQ(nextCheckNumber("12A"), std::nullopt);
+    // Check numbers run past what 32 bits hold.
+    EXPECT_EQ(nextCheckNumber("9999999999"), "10000000000");
 }

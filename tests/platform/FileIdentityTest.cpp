@@ -1,4 +1,5 @@
 #include "platform/FileIdentity.h"
+#include "platform/AppFolder.h"
 #include "platform/FileDialog.h"
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
@@ -149,7 +150,7 @@ TEST_F(KeptFileSpellings, EachSpellingOfAKeptFileIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(KeptFileSpellings, OtherFilesAreWrittenWhereTheirNamesLead) {
-    ASSERT_TRUE(QDir(at("outra")).mkpath("."));
+    ASSERT_TRUE(QDir(at("outra")).mkpath(".") && QDir(at("prnx")).mkpath("."));
     symlinkTo(at("longe/fundo"), at("s"));
     symlinkTo(QStringLiteral("s/../app/KX41.ini"), at("desvio.txt"));
     const struct {
@@ -163,6 +164,8 @@ TEST_F(KeptFileSpellings, OtherFilesAreWrittenWhereTheirNamesLead) {
         {"a name shaped like a copy file in another folder", at("outra/cop1503.24"), at("outra/cop1503.24"),
          false},
         {"a link through <link>/.. to a file elsewhere", at("desvio.txt"), at("longe/app/KX41.ini"), true},
+        {"a folder beside the printer's whose name only begins like it", at("prnx/r.txt"), at("prnx/r.txt"),
+         false},
     };
     const QMap<QString, QByteArray> before = keptBytes();
     for (const auto& c : cases) {
@@ -198,6 +201,116 @@ TEST_F(KeptFileSpellings, BindMountsAreTheFoldersTheyShow) {
         EXPECT_EQ(keptBytes(), before);
         ::umount2(QFile::encodeName(view).constData(), MNT_DETACH);
     }
+}
+
+// A kept name that is itself a link to a file not made yet: the file would be made where
+// the link leads, so that name is kept as well as the link's own.
+TEST_F(KeptFileSpellings, AKeptLinkToAFileNotMadeYetKeepsWhereItLeads) {
+    ASSERT_TRUE(QDir(at("app")).mkdir("outra"));
+    symlinkTo(at("app/outra/logo-novo.bmp"), at("app/nvlg01.bmp"));
+    m_kept = withEntriesFound(m_kept.request());
+    for (const QString& chosen : {at("app/nvlg01.bmp"), at("app/outra/logo-novo.bmp")}) {
+        SCOPED_TRACE(chosen.toStdString());
+        EXPECT_TRUE(saveReportAs(chosen).isEmpty());
+        EXPECT_EQ(m_boxes.texts(), QStringList({QFileInfo(chosen).fileName() + kRefused}));
+        EXPECT_FALSE(QFileInfo::exists(at("app/outra/logo-novo.bmp")));
+    }
+}
+
+// Entries the listing found (a copy file, a kept name spelt otherwise, the file a kept
+// link leads to) are refused under a hard link of theirs elsewhere too.
+TEST_F(KeptFileSpellings, HardLinksOfTheEntriesTheListingFoundAreRefused) {
+    writeBytes(at("app/cop1603.24"), "copia de outro dia");
+    writeBytes(at("app/Kx41.INI"), "[Config]\r\n");
+    m_kept = withEntriesFound(m_kept.request());
+    const struct {
+        const char* what;
+        QString file;
+    } cases[] = {
+        {"a copy file", at("app/cop1603.24")},
+        {"a kept name spelt otherwise", at("app/Kx41.INI")},
+        {"the file a kept link leads to", at("copia.txt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = readBytes(c.file);
+        const QString other = at(QStringLiteral("outra-%1.txt").arg(QFileInfo(c.file).fileName()));
+        hardLink(c.file, other);
+        EXPECT_TRUE(saveReportAs(other).isEmpty());
+        EXPECT_EQ(m_boxes.texts(), QStringList({QFileInfo(other).fileName() + kRefused}));
+        EXPECT_EQ(readBytes(c.file), bytes);
+    }
+}
+
+// The printer's folder named by a link in another letter case, its target reached
+// through a bind mount: still the printer's folder.
+TEST_F(KeptFileSpellings, APrinterFolderLinkSpeltOtherwiseIsKeptThroughABindMount) {
+    ASSERT_TRUE(QFile::remove(at("app/KX41PRN")));
+    symlinkTo(at("prn"), at("app/kx41prn"));
+    m_kept = withEntriesFound(m_kept.request());
+    const QString view = at("vista");
+    ASSERT_TRUE(QDir(view).mkpath("."));
+    const BindMount printer(at("prn"), view);
+    if (!printer.isMounted()) GTEST_SKIP() << "a bind mount needs root and a mount namespace";
+    const QMap<QString, QByteArray> before = keptBytes();
+    for (const QString& chosen : {view + "/papel/000001.txt", view + "/papel/000002.txt"}) {
+        SCOPED_TRACE(chosen.toStdString());
+        EXPECT_TRUE(saveReportAs(chosen).isEmpty());
+        EXPECT_EQ(m_boxes.texts(), QStringList({QFileInfo(chosen).fileName() + kRefused}));
+    }
+    EXPECT_EQ(keptBytes(), before);
+    EXPECT_FALSE(QFileInfo::exists(at("prn/papel/000002.txt")));
+}
+
+// The application folder named through a link, as KX41_HOME may name it: the names it
+// keeps that are not made yet are kept through the link and through the folder itself.
+TEST(ProgramFiles, AFolderNamedThroughALinkKeepsItsNamesNotMadeYet) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+    writeBytes(dir.filePath("real/KX41.MDB"), "banco de dados");
+    symlinkTo(dir.filePath("real"), dir.filePath("kx41"));
+    qputenv("KX41_HOME", QFile::encodeName(dir.filePath("kx41")));
+    const KeptFiles kept = programFiles(applicationFolder());
+    qunsetenv("KX41_HOME");
+    for (const char* folder : {"kx41", "real"})
+        for (const char* name : {"cop1503.24", "KX41.lock", "KX41.MDB-journal", "relatorio.txt"}) {
+            const QString path = dir.filePath(QString::fromLatin1(folder) + u'/' + QString::fromLatin1(name));
+            SCOPED_TRACE(path.toStdString());
+            EXPECT_EQ(isKeptFile(path, kept), qstrcmp(name, "relatorio.txt") != 0);
+        }
+}
+
+// A file is its device and its inode: two fresh file systems number their files alike,
+// and a file on one is no file of the other.
+TEST(FileId, TheSameInodeNumberOnAnotherDeviceIsAnotherFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString app = dir.filePath("app");
+    const QString other = dir.filePath("outro");
+    ASSERT_TRUE(QDir(app).mkpath(".") && QDir(other).mkpath("."));
+    if (::mount("tmpfs", QFile::encodeName(app).constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "a tmpfs can be mounted only by root";
+    if (::mount("tmpfs", QFile::encodeName(other).constData(), "tmpfs", 0, "size=1m") != 0) {
+        ::umount2(QFile::encodeName(app).constData(), MNT_DETACH);
+        GTEST_SKIP() << "a tmpfs can be mounted only by root";
+    }
+    writeBytes(app + "/KX41.MDB", "banco de dados");
+    writeBytes(other + "/relatorio.txt", "relatorio");
+    const KeptFiles kept = programFiles(app);
+    const std::optional<FileId> database = fileIdOf(app + "/KX41.MDB");
+    const std::optional<FileId> report = fileIdOf(other + "/relatorio.txt");
+    const bool numberedAlike = database && report && database->inode == report->inode &&
+                               fileIdOf(app)->inode == fileIdOf(other)->inode;
+    if (numberedAlike) {
+        EXPECT_NE(database, report);
+        EXPECT_FALSE(isKeptFile(other + "/relatorio.txt", kept)) << "not the database";
+        EXPECT_FALSE(isKeptFile(other + "/KX41.ini", kept)) << "not in the application folder";
+        EXPECT_TRUE(isKeptFile(app + "/KX41.ini", kept));
+    }
+    ::umount2(QFile::encodeName(other).constData(), MNT_DETACH);
+    ::umount2(QFile::encodeName(app).constData(), MNT_DETACH);
+    if (!numberedAlike) GTEST_SKIP() << "this kernel's tmpfs numbers its files apart";
 }
 
 // The printer's folder is kept whole by identity, as the application folder is: its own
@@ -289,6 +402,10 @@ TEST(Landing, NamesAreFollowedAsTheKernelFollowsThem) {
     symlinkTo("../c/f", base + "/a/lf");
     symlinkTo(base + "/volta", base + "/ida");
     symlinkTo(base + "/ida", base + "/volta");
+    // As many links one after another as the kernel follows, and one more.
+    symlinkTo("c/f", base + "/elo1");
+    for (int i = 2; i <= 41; ++i)
+        symlinkTo(QStringLiteral("elo%1").arg(i - 1), base + QStringLiteral("/elo%1").arg(i));
     const struct {
         const char* what;
         QString name;
@@ -303,6 +420,9 @@ TEST(Landing, NamesAreFollowedAsTheKernelFollowsThem) {
         {"a missing folder", base + "/c/x/y", true, base + "/c", {"x", "y"}},
         {"a loop", base + "/ida", false, {}, {}},
         {"a name below a file", base + "/c/f/g", false, {}, {}},
+        {"'..' below a file", base + "/c/f/../x", false, {}, {}},
+        {"a chain of 40 links", base + "/elo40", true, base + "/c/f", {}},
+        {"a chain of 41 links", base + "/elo41", false, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

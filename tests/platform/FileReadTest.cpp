@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 
 using platform::Opening;
 using platform::openRegularFile;
@@ -135,4 +138,46 @@ TEST(FileRead, RefusedOpeningIsNoFileMissing) {
     EXPECT_EQ(openRegularFileTelling(file), Opening::Refused);
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(readRegularFile(name), std::nullopt);
+}
+
+// A FIFO under a fixed name is never opened, not even without waiting: an opening would
+// let a writer waiting on the FIFO's other end go on. The kernel tells every opening of
+// the FIFO; none comes while the writer waits.
+TEST(FileRead, AFifoIsNeverOpenedAndAWriterWaitingOnItWaitsOn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("ChequeTransf.txt"));
+    ASSERT_TRUE(makeFifo(name));
+    const QByteArray encoded = QFile::encodeName(name);
+    const int openings = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(openings, 0);
+    ASSERT_GE(::inotify_add_watch(openings, encoded.constData(), IN_OPEN), 0);
+
+    std::atomic<bool> writerWentOn = false;
+    std::thread writer([&] {
+        const int fd = ::open(encoded.constData(), O_WRONLY | O_CLOEXEC);
+        writerWentOn = true;
+        if (fd >= 0) ::close(fd);
+    });
+    {
+        FifoWatchdog watch({name});
+        EXPECT_EQ(readRegularFile(name), std::nullopt);
+        QFile forWriting(name);
+        EXPECT_FALSE(openRegularFile(forWriting, QIODevice::WriteOnly));
+        EXPECT_FALSE(watch.blocked());
+    }
+    alignas(inotify_event) char events[4096];
+    EXPECT_LT(::read(openings, events, sizeof events), 0) << "the FIFO was opened";
+    EXPECT_FALSE(writerWentOn);
+
+    // Both ends held at once let the writer go on, however far it had come.
+    const int both = ::open(encoded.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (both < 0) {
+        writer.detach();
+        FAIL() << "the writer could not be let go";
+    }
+    writer.join();
+    ::close(both);
+    ::close(openings);
+    EXPECT_TRUE(isFifo(name));
 }

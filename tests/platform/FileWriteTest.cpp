@@ -207,6 +207,16 @@ TEST(FileWrite, AppendNeverWaitsOnWhatIsNoFile) {
     EXPECT_TRUE(isFifo(fifo));
 }
 
+// A link to a device is no plain file either: nothing is appended to what it leads to.
+TEST(FileWrite, AppendToALinkToADeviceIsRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath("cop1503.24");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), link));
+    EXPECT_EQ(platform::appendToFile(link, "\"um\"\r\n"), FileWrite::NotOpened);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
 // The file written beside has a short name of its own: a name at the file system's
 // limit is replaced like any other.
 TEST(FileWrite, NameOfTheLongestLegalLengthIsReplaced) {
@@ -366,6 +376,26 @@ TEST(FileWrite, FolderThatRefusesANewFileIsWrittenInPlaceWhenAsked) {
         EXPECT_EQ(readBytes(file), c.after);
         EXPECT_EQ(entries(dir.path()), names);
     }
+}
+
+// Written in place through a link, the file written is the one the link leads to; the
+// link stays a link.
+TEST(FileWrite, InPlaceWriteThroughALinkLandsWhereItLeads) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("relatorios"));
+    const QString file = dir.filePath("relatorios/mensal.txt");
+    const QString link = dir.filePath("mensal.txt");
+    writeBytes(file, "velho");
+    ASSERT_TRUE(QFile::link(file, link));
+    ImmutableFlag refusing(dir.filePath("relatorios"));
+    if (!refusing.isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
+    EXPECT_EQ(platform::replaceFile(link, "novo e mais longo", {.inPlaceWhenRefused = true}),
+              FileWrite::Done);
+    EXPECT_EQ(readBytes(file), "novo e mais longo");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(entries(dir.path()), QStringList({"mensal.txt", "relatorios"}));
+    EXPECT_EQ(entries(dir.filePath("relatorios")), QStringList({"mensal.txt"}));
 }
 
 // The writer looks at the name itself as it writes, with the kept files it is given:

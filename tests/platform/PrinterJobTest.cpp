@@ -3,6 +3,7 @@
 #include "support/FakeDesktopPrinter.h"
 #include "support/FileBytes.h"
 #include "support/ImmutableFlag.h"
+#include "support/RefusedOpening.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace platform;
@@ -455,4 +458,101 @@ TEST(WidgetPrinterJob, PrintIntoAFileInAFolderThatTakesNoNewFileIsWrittenInPlace
     }
     EXPECT_EQ(QDir(other.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"dois.pdf", "rel.pdf", "segundo.pdf"}));
+}
+
+// A kept name that is a link to a file not made yet: printing into the file it leads to
+// would make it. The job's own list of kept files finds the link, with no Save As before.
+TEST(WidgetPrinterJob, PrintIntoAFileNeverMakesTheFileAKeptLinkLeadsTo) {
+    MessageBoxesInUse boxes;
+    DesktopPrinterInUse inUse(nullptr);
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("outra")));
+    ASSERT_TRUE(QFile::link(home.filePath("outra/logo-novo.bmp"), home.filePath("nvlg01.bmp")));
+    HomeAt homeAt(home.path());
+
+    for (const QString& chosen : {home.filePath("outra/logo-novo.bmp"), home.filePath("nvlg01.bmp")}) {
+        SCOPED_TRACE(chosen.toStdString());
+        boxes.clear();
+        PrintDialogIntoAFile dialog(chosen);
+        EXPECT_EQ(runPrinterJob({kFixedPitchFamily, 9}, [](PrinterJob&) { return 0; }), kPrinterCancelled);
+        EXPECT_EQ(dialog.shown(), 2);
+        EXPECT_EQ(boxes.texts(), QStringList({QFileInfo(chosen).fileName() +
+                                              " é um arquivo do programa e não pode ser substituído.\n"
+                                              "Escolha outro nome."}));
+        EXPECT_FALSE(QFileInfo::exists(home.filePath("outra/logo-novo.bmp")));
+    }
+}
+
+// A document that cannot replace the file named is told with its error and leaves no
+// file.
+TEST(WidgetPrinterJob, PrintIntoAFileThatCannotBeReplacedIsTold) {
+    MessageBoxesInUse boxes;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("trancada")));
+    WidgetDesktopPrinter printer;
+    DesktopPrinterInUse inUse(&printer);
+    const struct {
+        const char* what;
+        QString file;
+        bool immutableFolder;
+    } cases[] = {
+        {"a folder not made", dir.filePath("sem-pasta/relatorio.pdf"), false},
+        // Last: where the flag cannot be set, the row before it has run.
+        {"a folder that takes no new file", dir.filePath("trancada/relatorio.pdf"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        std::optional<ImmutableFlag> refusing;
+        if (c.immutableFolder) {
+            refusing.emplace(dir.filePath("trancada"));
+            if (!refusing->isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
+        }
+        printer.setPdfOutput(c.file);
+        EXPECT_EQ(runPrinterJob({kFixedPitchFamily, 9},
+                                [](PrinterJob& job) { return job.print(QStringLiteral("Relatorio")); }),
+                  75);
+        EXPECT_EQ(boxes.texts(), QStringList({"Ocorreu erro  75!"}));
+        EXPECT_FALSE(QFileInfo::exists(c.file));
+    }
+}
+
+// The document is painted into a scratch file and read back before it replaces the file
+// named: a document that cannot be read back is a failed print, and the earlier file
+// stays as it was.
+TEST(WidgetPrinterJob, DocumentThatCannotBeReadBackReplacesNothing) {
+    MessageBoxesInUse boxes;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rascunhos")));
+    const QByteArray earlier = "relatorio de ontem";
+    writeBytes(dir.filePath("relatorio.pdf"), earlier);
+    WidgetDesktopPrinter printer;
+    printer.setPdfOutput(dir.filePath("relatorio.pdf"));
+    DesktopPrinterInUse inUse(&printer);
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.filePath("rascunhos")));
+
+    // The scratch document laid down before the job paints it, its reads refused.
+    std::unique_ptr<RefusedOpening> unreadable;
+    const int rc = runPrinterJob({kFixedPitchFamily, 9}, [&](PrinterJob& job) {
+        const QStringList scratch =
+            QDir(dir.filePath("rascunhos")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(scratch.size(), 1);
+        const QString document = dir.filePath("rascunhos/" + scratch.value(0) + "/documento.pdf");
+        writeBytes(document, QByteArray());
+        unreadable = std::make_unique<RefusedOpening>(document, RefusedOpening::Reads);
+        return job.print(QStringLiteral("Relatorio"));
+    });
+    const bool refused = unreadable && unreadable->isSet();
+    unreadable.reset();
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+    if (!refused) GTEST_SKIP() << "the kernel asks no listener before a file is read";
+
+    EXPECT_EQ(rc, kPrinterError);
+    EXPECT_EQ(boxes.texts(), QStringList({k482Message}));
+    EXPECT_EQ(readBytes(dir.filePath("relatorio.pdf")), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"relatorio.pdf"}));
 }
