@@ -16,15 +16,8 @@ namespace {
 const QString kInsira = QStringLiteral("Insira o Documento.");
 const QString kProblemas = QStringLiteral("Problemas com a impressao do cheque");
 
-class FullDiskTest : public MainWindowFixture {
+class FullDiskTest : public MainOnEmulatedPrinter {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        addBank("001", "Banco do Brasil");
-        // The emulated printer in the application folder, as the program has it.
-        kx4132::setDriver(nullptr);
-    }
-
     static void fill(Main* main) {
         const char* fields[][2] = {{"0", "001"},       {"1", "1.234,56"}, {"2", "Fulano"},
                                    {"3", "São Paulo"}, {"4", "15/03/24"}, {"6", "000123"}};

@@ -16,15 +16,8 @@ namespace {
 const QString kInsira = QStringLiteral("Insira o Documento.");
 const QString kProblemas = QStringLiteral("Problemas com a impressao do cheque");
 
-class PrinterMemoryTest : public MainWindowFixture {
+class PrinterMemoryTest : public MainOnEmulatedPrinter {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        addBank("001", "Banco do Brasil");
-        // The emulated printer in the application folder, as the program has it.
-        kx4132::setDriver(nullptr);
-    }
-
     QStringList paper() const {
         return QDir(path(QStringLiteral("KX41PRN/papel"))).entryList(QDir::Files, QDir::Name);
     }

@@ -3,6 +3,7 @@
 // looked for and no command line unless the test gives one.
 #include "issuing/Main.h"
 #include "issuing/SingleInstance.h"
+#include "kx4132/Kx4132.h"
 #include "support/PrinterWindowFixture.h"
 
 #include <QLineEdit>
@@ -43,4 +44,15 @@ inline Main* loadMain() {
 class MainWindowFixture : public PrinterWindowFixture {
 protected:
     MainStartForTests m_mainStart;
+};
+
+// The main window over the emulated printer in the application folder, as the program
+// has it, with bank 001 registered.
+class MainOnEmulatedPrinter : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        addBank("001", "Banco do Brasil");
+        kx4132::setDriver(nullptr);
+    }
 };
