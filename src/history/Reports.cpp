@@ -8,7 +8,6 @@
 #include "platform/PrinterJob.h"
 #include "platform/Text.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
 
@@ -395,11 +394,7 @@ void RelNormalWin(const QStringList& linhas, ReportSelection* selection) {
 int writeReportFile(const QString& path, const QString& text, const platform::KeptFiles& kept) {
     // A folder where no file can be made beside it still takes the report directly,
     // never over the program's own files.
-    const platform::FileWrite written = platform::replaceFile(
-        path, platform::toCp1252(text), {.inPlaceWhenRefused = true, .keptFiles = &kept});
-    if (written != platform::FileWrite::Kept) return platform::writeErrorNumber(written);
-    platform::tellKeptFile(QFileInfo(path).fileName(), platform::SaveAsRequest().title);
-    return platform::kPrinterCancelled;
+    return platform::writeChosenFile(path, platform::toCp1252(text), kept, platform::SaveAsRequest().title);
 }
 
 QString TextoRelatorioGeral() {

@@ -110,13 +110,7 @@ public:
         // that takes no new file has it written in place, as a report is.
         const std::optional<QByteArray> document = readRegularFile(m_printer.outputFileName());
         if (!document) return kPrinterError;
-        const FileWrite written =
-            replaceFile(m_file, *document, {.inPlaceWhenRefused = true, .keptFiles = &m_kept});
-        if (written != FileWrite::Kept) return writeErrorNumber(written);
-        // The name was changed to lead to a kept file after the dialog: refused as the
-        // dialog refuses it, and the job ends there.
-        tellKeptFile(QFileInfo(m_file).fileName());
-        return kPrinterCancelled;
+        return writeChosenFile(m_file, *document, m_kept);
     }
 
 private:
@@ -170,6 +164,13 @@ DesktopPrinter& desktopPrinter() {
 
 void setDesktopPrinter(DesktopPrinter* printer) {
     g_printer = printer;
+}
+
+int writeChosenFile(const QString& path, const QByteArray& bytes, const KeptFiles& kept, const QString& title) {
+    const FileWrite written = replaceFile(path, bytes, {.inPlaceWhenRefused = true, .keptFiles = &kept});
+    if (written != FileWrite::Kept) return writeErrorNumber(written);
+    tellKeptFile(QFileInfo(path).fileName(), title);
+    return kPrinterCancelled;
 }
 
 void reportPrinterJobError(int error) {

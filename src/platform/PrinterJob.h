@@ -6,6 +6,9 @@
 // Windows do not drive a job by hand: they hand their printing to runPrinterJob, which
 // keeps the order (font remembered, dialog, font set, body, end of document, font put
 // back) and reports errors in one place.
+#include "platform/FileIdentity.h"
+
+#include <QByteArray>
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -83,6 +86,14 @@ enum class OtherErrors { Report, Silent };
 // when the document was ended, otherwise the error number.
 int runPrinterJob(const JobFont& font, const std::function<int(PrinterJob&)>& body,
                   OtherErrors others = OtherErrors::Report);
+
+// Writes a file the operator chose (a report, a document printed into a file) over it
+// whole, or in place where its folder takes no new file. Answers 0 or the error number
+// of the write; when the name has come to lead to one of kept since it was asked
+// about, nothing is written, the operator is told as the Save As tells it (under
+// title) and the answer is kPrinterCancelled, which shows nothing more.
+int writeChosenFile(const QString& path, const QByteArray& bytes, const KeptFiles& kept,
+                    const QString& title = QString());
 
 // The message of a printing error: the printer's four-line message for 482, nothing
 // for a cancelled print dialog, "Ocorreu erro  N!" for any other number. OK only, no

@@ -129,6 +129,22 @@ const Operation kPortOperations[] = {
     {"AlteraMoeda", [](EmulatedKx41& p) { return p.AlteraMoeda("Peso", "Pesos"); }},
 };
 
+// Every operation that reads the printer's memory to change it, with arguments that
+// change it (the payee of slot 09 deleted, the hand-written ones left).
+const Operation kMemoryChanges[] = {
+    {"ImprimeCheque",
+     [](EmulatedKx41& p) {
+         return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", "");
+     }},
+    {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kNeatLayout); }},
+    {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("08", "Beltrano"); }},
+    {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("09"); }},
+    {"ComandoTX", [](EmulatedKx41& p) { return p.ComandoTX(dateFormatCommand('2'), 5); }},
+    {"AlteraMoeda", [](EmulatedKx41& p) { return p.AlteraMoeda("Dolar", "Dolares"); }},
+    {"CancelaRel U", [](EmulatedKx41& p) { return p.CancelaRel("U"); }},
+    {"CancelaRel *", [](EmulatedKx41& p) { return p.CancelaRel("*"); }},
+};
+
 } // namespace
 
 TEST_F(PrinterTest, OnlyTheFourSerialPortsOpen) {
@@ -524,21 +540,8 @@ TEST_F(PrinterTest, DateFormatIsWrittenAgainIntoAMemoryChangedUnderneath) {
 // print or change writes, whether the printer holds its whole report or, started
 // again, only its last line.
 TEST_F(PrinterTest, PayeeAddedByHandSurvivesTheNextChange) {
-    const Operation changes[] = {
-        {"ImprimeCheque",
-         [](EmulatedKx41& p) {
-             return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", "");
-         }},
-        {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kNeatLayout); }},
-        {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("08", "Beltrano"); }},
-        {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("09"); }},
-        {"ComandoTX", [](EmulatedKx41& p) { return p.ComandoTX(dateFormatCommand('2'), 5); }},
-        {"AlteraMoeda", [](EmulatedKx41& p) { return p.AlteraMoeda("Dolar", "Dolares"); }},
-        {"CancelaRel U", [](EmulatedKx41& p) { return p.CancelaRel("U"); }},
-        {"CancelaRel *", [](EmulatedKx41& p) { return p.CancelaRel("*"); }},
-    };
     for (const bool restarted : {false, true}) {
-        for (const Operation& change : changes) {
+        for (const Operation& change : kMemoryChanges) {
             SCOPED_TRACE(std::string(change.name) + (restarted ? ", after a restart" : ""));
             ASSERT_TRUE(startAfresh());
             ASSERT_EQ(m_printer->IncluiFavorecido("09", "Ciclano"), 1);
@@ -626,19 +629,6 @@ TEST_F(PrinterTest, RestoredBackupIsTheMemoryTheNextCheckIsPrintedWith) {
 // is; once it reads again, the printer goes on from it.
 TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
     const QString backup = m_dir.path() + QStringLiteral("/memoria.bak");
-    const Operation needingTheMemory[] = {
-        {"ComandoTX", [](EmulatedKx41& p) { return p.ComandoTX(dateFormatCommand('4'), 5); }},
-        {"ImprimeCheque",
-         [](EmulatedKx41& p) {
-             return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", "");
-         }},
-        {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kSampleLayout); }},
-        {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("08", "Beltrano"); }},
-        {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("07"); }},
-        {"AlteraMoeda", [](EmulatedKx41& p) { return p.AlteraMoeda("Dolar", "Dolares"); }},
-        {"CancelaRel U", [](EmulatedKx41& p) { return p.CancelaRel("U"); }},
-        {"CancelaRel *", [](EmulatedKx41& p) { return p.CancelaRel("*"); }},
-    };
     enum class When {
         AtStart,  // the printer starts on it
         Replaced, // a memory the running printer never read takes the file's place
@@ -682,10 +672,10 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
                 ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
             }
             const qsizetype logged = logLines().size();
-            for (const Operation& op : needingTheMemory)
+            for (const Operation& op : kMemoryChanges)
                 EXPECT_EQ(op.call(*m_printer), 0) << op.name;
             const QStringList lines = logLines().mid(logged);
-            ASSERT_EQ(lines.size(), std::size(needingTheMemory));
+            ASSERT_EQ(lines.size(), std::size(kMemoryChanges));
             for (const QString& line : lines)
                 EXPECT_TRUE(line.endsWith(QStringLiteral(" = 0 ; memória não pôde ser lida")))
                     << line.toStdString();
