@@ -55,9 +55,9 @@ QString blankWhenEmpty(const QString& text) {
 
 } // namespace
 
-// The history list, which tells a current line the operator chose from the one Qt
-// makes current by itself (the first line, unselected, whenever the list takes the
-// focus without one). Every refill leaves no line chosen.
+// The history list, which tells a current line the operator chose from the one that
+// only shows the focus (the first line, unselected, whenever the list is entered
+// without one). Every refill leaves no line chosen.
 class HistoryList : public QListView {
 public:
     using QListView::QListView;

@@ -882,8 +882,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
     }
 
     auto* focus = static_cast<QFocusEvent*>(event);
-    // The menu bar borrows the focus while its menus are open: no field is left or entered.
-    const bool fieldChange = isFieldFocusChange(focus) && focus->reason() != Qt::MenuBarFocusReason;
+    const bool fieldChange = isFieldFocusChange(focus);
     const platform::LeavingQueue::InFocusEvent inFocusEvent(m_leaving);
     if (type == QEvent::FocusIn) {
         if (front >= 0) {

@@ -5,8 +5,8 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -41,6 +41,8 @@ const char* const kEnterStays = "platform_enterStays";
 const char* const kNoSelectAll = "platform_noSelectAll";
 // Set on a form from its showing until its first control takes the focus.
 const char* const kOpening = "platform_opening";
+// Set on a list whose entry made its first line current, until its first key.
+const char* const kEntryLine = "platform_entryLine";
 
 FormBase::ModalHook g_modalHook;
 
@@ -80,20 +82,36 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
+        switch (event->type()) {
+        case QEvent::FocusIn: {
             auto* control = qobject_cast<QWidget*>(watched);
-            if (!control) return false;
+            if (!control || !formOf(control)) return false;
             const auto* focus = static_cast<QFocusEvent*>(event);
             if (openingEntry(control, focus)) return true;
+            // The focus a menu, a popup or another window lent and gives back is no entry.
+            if (!FormBase::isFieldFocusChange(focus)) return false;
             if (auto* box = qobject_cast<QLineEdit*>(control))
-                selectAllOnEntry(box, focus);
+                selectAllOnEntry(box);
             else if (auto* list = qobject_cast<QListView*>(control))
-                noCurrentLineUnlessSelected(list);
-        } else if (event->type() == QEvent::Shortcut) {
+                firstLineShownUnlessSelected(list, focus);
+            return false;
+        }
+        case QEvent::FocusOut:
+            if (auto* list = qobject_cast<QListView*>(watched);
+                list && FormBase::isFieldFocusChange(static_cast<QFocusEvent*>(event)))
+                list->setProperty(kEntryLine, {});
+            return false;
+        case QEvent::KeyPress:
+            if (auto* list = qobject_cast<QListView*>(watched))
+                firstKeyFromTheEntryLine(list, static_cast<QKeyEvent*>(event));
+            return false;
+        case QEvent::Shortcut:
             if (auto* button = qobject_cast<QAbstractButton*>(watched))
                 return pressByAccessKey(button, static_cast<QShortcutEvent*>(event));
+            return false;
+        default:
+            return false;
         }
-        return false;
     }
 
 private:
@@ -102,7 +120,7 @@ private:
     // focus is delivered again as an entry, so that the control's entry rules run.
     static bool openingEntry(QWidget* control, const QFocusEvent* event) {
         FormBase* form = formOf(control);
-        if (!form || !form->property(kOpening).toBool()) return false;
+        if (!form->property(kOpening).toBool()) return false;
         form->setProperty(kOpening, false);
         if (event->reason() != Qt::ActiveWindowFocusReason) return false;
         QFocusEvent entry(QEvent::FocusIn, Qt::OtherFocusReason);
@@ -110,19 +128,36 @@ private:
         return true;
     }
 
-    // Qt makes the first line of a list current, unselected, as the list takes the
-    // focus; the first Down would then go past it. With no line selected the list keeps
-    // no current line, and Down selects the first. Made before Qt's own handling, the
-    // setting also keeps Qt from choosing a line.
-    static void noCurrentLineUnlessSelected(QListView* list) {
-        const QItemSelectionModel* lines = list->selectionModel();
-        if (!lines || lines->hasSelection() || !formOf(list)) return;
-        list->setCurrentIndex(QModelIndex());
+    // A list entered with no line selected shows the focus on its first line, which
+    // stays unselected. A click makes its own line current, so it is left to it.
+    static void firstLineShownUnlessSelected(QListView* list, const QFocusEvent* event) {
+        list->setProperty(kEntryLine, {});
+        QItemSelectionModel* lines = list->selectionModel();
+        if (!lines || lines->hasSelection() || !list->model() || event->reason() == Qt::MouseFocusReason)
+            return;
+        const QModelIndex first = list->model()->index(0, list->modelColumn(), list->rootIndex());
+        if (!first.isValid()) return;
+        lines->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        list->setProperty(kEntryLine, true);
     }
 
-    static void selectAllOnEntry(QLineEdit* box, const QFocusEvent* event) {
-        if (!FormBase::isFieldFocusChange(event) || box->property(kNoSelectAll).toBool() || !formOf(box))
+    // The first Down or Up from the line the entry showed selects that line, as a list
+    // with no line chosen does, instead of moving past it: the line is made not current
+    // again, and the list's own move from no line lands on its first.
+    static void firstKeyFromTheEntryLine(QListView* list, const QKeyEvent* event) {
+        if (!list->property(kEntryLine).toBool()) return;
+        list->setProperty(kEntryLine, {});
+        const bool upOrDown = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+        const QItemSelectionModel* lines = list->selectionModel();
+        if (!upOrDown || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !lines ||
+            lines->hasSelection() || list->selectionMode() == QAbstractItemView::NoSelection ||
+            list->currentIndex().row() != 0)
             return;
+        list->selectionModel()->clearCurrentIndex();
+    }
+
+    static void selectAllOnEntry(QLineEdit* box) {
+        if (box->property(kNoSelectAll).toBool()) return;
         // A mouse click places the cursor after the focus arrives, so the selection
         // is made once the click has been handled.
         QMetaObject::invokeMethod(
@@ -222,7 +257,14 @@ void FormBase::setSelectAllOnEntry(QWidget* textBox, bool select) {
 }
 
 bool FormBase::isFieldFocusChange(const QFocusEvent* event) {
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+    switch (event->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return false;
+    default:
+        return true;
+    }
 }
 
 void FormBase::showEvent(QShowEvent* event) {

@@ -2,9 +2,10 @@
 // The base of the application's top-level windows. It gives them what the forms
 // toolkit they were designed on did by itself: one instance per window, a load and an
 // unload hook, placement in twips, centring on load, Enter as the next-field key,
-// the whole text selected on entry to a text box, list boxes entered with no current
-// line until one is selected, and buttons whose access key takes the focus before they
-// act. The focus a window gives its first control as it opens is an entry like any other.
+// the whole text selected on entry to a text box, list boxes entered with no line
+// selected showing the focus on their first line, which the first Down selects, and
+// buttons whose access key takes the focus before they act. The focus a window gives its
+// first control as it opens is an entry like any other.
 #include "platform/Twips.h"
 
 #include <QPoint>
@@ -65,9 +66,9 @@ public:
     static void setSelectAllOnEntry(QWidget* textBox, bool select);
 
     // Whether a focus event is the operator or the program moving between controls, as
-    // opposed to the window losing or regaining activation (another window, a message
-    // box, a popup menu). Entry and leaving rules should act only on the former. The
-    // first focus of a window that opens reaches its control as an entry.
+    // opposed to focus lent and given back (another window, a message box, a popup, the
+    // menu bar). Entry and leaving rules should act only on the former. The first focus
+    // of a window that opens reaches its control as an entry.
     static bool isFieldFocusChange(const QFocusEvent* event);
 
 protected:

@@ -1,16 +1,16 @@
 // The first box of each window that opens with a text box focused is entered as any
 // other, and each list the operator picks from by keys takes its first line with Down.
+#include "banklayouts/BancTrans.h"
+#include "banklayouts/Bancos.h"
+#include "foundation/Configura.h"
 #include "foundation/Globals.h"
+#include "foundation/OpSoft.h"
 #include "foundation/Openers.h"
 #include "history/Relato.h"
 #include "issuing/ChePrz.h"
 #include "issuing/ChequeTransf.h"
 #include "registers/Cadastro.h"
 #include "registers/Pesquisa.h"
-#include "banklayouts/Bancos.h"
-#include "banklayouts/BancTrans.h"
-#include "foundation/Configura.h"
-#include "foundation/OpSoft.h"
 #include "support/MainWindowSupport.h"
 
 #include <QAbstractItemView>
@@ -41,14 +41,54 @@ TEST_F(WindowEntryTest, TypingInTheBoxAWindowOpensOnReplacesItsValue) {
         const char* shown;
         const char* typed;
     } rows[] = {
-        {"OpSoft", [] { AbreOpcoes(); return find<OpSoft>()->Text01(0); }, "30", "45"},
-        {"Configura", [] { AbreConfiguracao(); return find<Configura>()->Text1(0); }, "Real", "Dolar"},
-        {"ChequeTransf", [] { AbreChequeTransf(); return find<ChequeTransf>()->txtBanco(); }, "237", "001"},
-        {"Favorec", [] { AbreFavorecidos(); return find<Favorec>()->codeBox(); }, "", "12"},
-        {"Cidade", [] { AbreCidades(); return find<Cidade>()->codeBox(); }, "", "12"},
-        {"Bancos", [] { AbreBancosNormal(); return find<Bancos>()->Text1[0]; }, "", "341"},
-        {"BancTrans", [] { AbreBancosTransf(); return find<BancTrans>()->Text1[0]; }, "", "341"},
-        {"ChePrz", [] { AbreChequePrazo(); return find<ChePrz>()->Text1(0); }, "", "12"},
+        {"OpSoft",
+         [] {
+             AbreOpcoes();
+             return find<OpSoft>()->Text01(0);
+         },
+         "30", "45"},
+        {"Configura",
+         [] {
+             AbreConfiguracao();
+             return find<Configura>()->Text1(0);
+         },
+         "Real", "Dolar"},
+        {"ChequeTransf",
+         [] {
+             AbreChequeTransf();
+             return find<ChequeTransf>()->txtBanco();
+         },
+         "237", "001"},
+        {"Favorec",
+         [] {
+             AbreFavorecidos();
+             return find<Favorec>()->codeBox();
+         },
+         "", "12"},
+        {"Cidade",
+         [] {
+             AbreCidades();
+             return find<Cidade>()->codeBox();
+         },
+         "", "12"},
+        {"Bancos",
+         [] {
+             AbreBancosNormal();
+             return find<Bancos>()->Text1[0];
+         },
+         "", "341"},
+        {"BancTrans",
+         [] {
+             AbreBancosTransf();
+             return find<BancTrans>()->Text1[0];
+         },
+         "", "341"},
+        {"ChePrz",
+         [] {
+             AbreChequePrazo();
+             return find<ChePrz>()->Text1(0);
+         },
+         "", "12"},
         {"Pesquisa",
          [] {
              TipoPesquisa = 0;
@@ -83,7 +123,7 @@ TEST_F(WindowEntryTest, OptionTypedAsTheWindowOpensIsStoredAsTyped) {
     EXPECT_TRUE(readFile(QStringLiteral("KX41.ini")).contains("PeriodoRelExc=45\r\n"));
 }
 
-TEST_F(WindowEntryTest, ListEnteredWithNoLinePickedTakesItsFirstLineWithDown) {
+TEST_F(WindowEntryTest, ListEnteredWithNoLinePickedShowsItsFirstLineAndTakesItWithDown) {
     payeesAndCities();
     addBank("237", "Bradesco");
     addBank("001", "Banco do Brasil");
@@ -94,10 +134,27 @@ TEST_F(WindowEntryTest, ListEnteredWithNoLinePickedTakesItsFirstLineWithDown) {
         const char* window;
         std::function<QAbstractItemView*()> open;
     } rows[] = {
-        {"Favorec", [] { AbreFavorecidos(); return find<Favorec>()->List1; }},
-        {"Cidade", [] { AbreCidades(); return find<Cidade>()->List1; }},
-        {"Bancos", [] { AbreBancosNormal(); return find<Bancos>()->List1; }},
+        {"Favorec",
+         [] {
+             AbreFavorecidos();
+             return find<Favorec>()->List1;
+         }},
+        {"Cidade",
+         [] {
+             AbreCidades();
+             return find<Cidade>()->List1;
+         }},
+        {"Bancos",
+         [] {
+             AbreBancosNormal();
+             return find<Bancos>()->List1;
+         }},
         {"Relato", [] { return platform::Forms::show<Relato>()->List1(); }},
+        {"Pesquisa",
+         [] {
+             TipoPesquisa = 2;
+             return platform::Forms::show<Pesquisa>()->List1;
+         }},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.window);
@@ -109,11 +166,60 @@ TEST_F(WindowEntryTest, ListEnteredWithNoLinePickedTakesItsFirstLineWithDown) {
         ASSERT_FALSE(list->selectionModel()->hasSelection());
         list->setFocus(Qt::TabFocusReason);
         settle();
-        EXPECT_FALSE(list->currentIndex().isValid()) << "entering shows no current line";
+        EXPECT_EQ(list->currentIndex().row(), 0) << "entering shows the focus on the first line";
+        EXPECT_FALSE(list->selectionModel()->hasSelection()) << "and selects none";
         QTest::keyClick(list, Qt::Key_Down);
         settle();
         EXPECT_EQ(list->currentIndex().row(), 0);
         EXPECT_EQ(list->selectionModel()->selectedRows(), QModelIndexList{list->model()->index(0, 0)});
+        closeAllWindows();
+    }
+}
+
+// The menu bar borrows the focus while its menus are open, and a menu item's window
+// takes it until it closes: the payee box is not entered again.
+TEST_F(WindowEntryTest, FocusTheMenusLendIsNoEntryIntoTheMainWindowsBox) {
+    const struct {
+        const char* how;
+        std::function<void(Main*)> viaMenu;
+    } rows[] = {
+        {"Alt+A, Esc, Esc",
+         [](Main* main) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+             settle();
+             ASSERT_TRUE(QApplication::activePopupWidget());
+             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+             settle();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+             settle();
+             ASSERT_TRUE(main->isActiveWindow());
+         }},
+        {"Configurações opened and closed",
+         [](Main* main) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+             settle();
+             ASSERT_TRUE(QApplication::activePopupWidget());
+             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_O);
+             auto* configura = shownWindow<Configura>();
+             ASSERT_TRUE(configura);
+             configura->close();
+             main->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+             settle();
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.how);
+        Main* main = loadMain();
+        ASSERT_TRUE(main);
+        QLineEdit* payee = main->Text1(2);
+        focus(payee);
+        typeInto(payee, QStringLiteral("FULANO"));
+        r.viaMenu(main);
+        ASSERT_EQ(QApplication::focusWidget(), payee);
+        EXPECT_EQ(payee->selectedText(), "");
+        typeInto(payee, QStringLiteral("X"));
+        EXPECT_EQ(payee->text(), "FULANOX");
         closeAllWindows();
     }
 }

@@ -7,6 +7,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -416,16 +418,19 @@ TEST_F(FormBaseTest, FirstFocusOfAnOpeningWindowIsAnEntryAndItsReturnIsNot) {
     OpeningForm::focusSecondOnLoad = false;
 }
 
-TEST_F(FormBaseTest, ListEnteredWithNoLineSelectedHasNoCurrentLineUntilDown) {
+TEST_F(FormBaseTest, ListEnteredWithNoLineSelectedShowsItsFirstLineWhichDownSelects) {
     const struct {
         const char* how;
         QAbstractItemView::SelectionMode mode;
         int selectedBefore; // -1: none
-        int currentAfterDown;
+        int currentOnEntry;
+        Qt::Key key;
+        int selectedAfterKey;
     } cases[] = {
-        {"single, none selected", QAbstractItemView::SingleSelection, -1, 0},
-        {"extended, none selected", QAbstractItemView::ExtendedSelection, -1, 0},
-        {"single, second selected", QAbstractItemView::SingleSelection, 1, 2},
+        {"single, none selected, Down", QAbstractItemView::SingleSelection, -1, 0, Qt::Key_Down, 0},
+        {"single, none selected, Up", QAbstractItemView::SingleSelection, -1, 0, Qt::Key_Up, 0},
+        {"extended, none selected, Down", QAbstractItemView::ExtendedSelection, -1, 0, Qt::Key_Down, 0},
+        {"single, first selected, Down", QAbstractItemView::SingleSelection, 0, 0, Qt::Key_Down, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -434,6 +439,8 @@ TEST_F(FormBaseTest, ListEnteredWithNoLineSelectedHasNoCurrentLineUntilDown) {
         settle();
         form->list->setSelectionMode(c.mode);
         if (c.selectedBefore >= 0) form->list->setCurrentRow(c.selectedBefore);
+        // A line made current by the program and left unselected is no reason to start there.
+        if (c.selectedBefore < 0) form->list->setCurrentRow(2, QItemSelectionModel::NoUpdate);
         for (const bool byTab : {true, false}) {
             SCOPED_TRACE(byTab ? "Tab" : "the program");
             form->first->setFocus();
@@ -444,12 +451,104 @@ TEST_F(FormBaseTest, ListEnteredWithNoLineSelectedHasNoCurrentLineUntilDown) {
                 form->list->setFocus();
             }
             ASSERT_TRUE(form->list->hasFocus());
-            EXPECT_EQ(form->list->currentRow(), c.selectedBefore);
+            EXPECT_EQ(form->list->currentRow(), c.currentOnEntry) << "the line that shows the focus";
+            EXPECT_EQ(form->list->selectedItems().size(), c.selectedBefore < 0 ? 0 : 1);
         }
-        QTest::keyClick(form->list, Qt::Key_Down);
-        EXPECT_EQ(form->list->currentRow(), c.currentAfterDown);
+        QTest::keyClick(form->list, c.key);
+        EXPECT_EQ(form->list->currentRow(), c.selectedAfterKey);
         ASSERT_EQ(form->list->selectedItems().size(), 1);
-        EXPECT_EQ(form->list->row(form->list->selectedItems().first()), c.currentAfterDown);
+        EXPECT_EQ(form->list->row(form->list->selectedItems().first()), c.selectedAfterKey);
+        // Only the first key is taken on the line the entry showed.
+        QTest::keyClick(form->list, Qt::Key_Down);
+        EXPECT_EQ(form->list->currentRow(), c.selectedAfterKey + 1);
+        closeAllWindows();
+    }
+}
+
+// Ctrl+Space takes the line out of the selection and leaves it current; another window
+// and back is no entry, so the next Down goes on from that line.
+TEST_F(FormBaseTest, ListReturnedToKeepsItsCurrentLine) {
+    auto* form = Forms::show<OpeningForm>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    focus(form->list);
+    QTest::keyClick(form->list, Qt::Key_Down);
+    QTest::keyClick(form->list, Qt::Key_Down);
+    QTest::keyClick(form->list, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_EQ(form->list->currentRow(), 1);
+    ASSERT_TRUE(form->list->selectedItems().isEmpty());
+
+    auto* other = Forms::show<OtherForm>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    settle();
+    ASSERT_TRUE(form->list->hasFocus());
+    EXPECT_EQ(form->list->currentRow(), 1);
+    QTest::keyClick(form->list, Qt::Key_Down);
+    EXPECT_EQ(form->list->currentRow(), 2);
+}
+
+// Focus lent and given back: the box keeps its caret and no entry rule runs.
+TEST_F(FormBaseTest, FocusLentAndGivenBackIsNoEntry) {
+    const struct {
+        const char* lender;
+        std::function<void(OpeningForm*)> lendAndGiveBack;
+    } cases[] = {
+        {"the menu bar's keys",
+         [](OpeningForm* form) {
+             QTest::keyClick(form->first, Qt::Key_A, Qt::AltModifier);
+             settle();
+             QWidget* menu = QApplication::activePopupWidget();
+             ASSERT_TRUE(menu);
+             QTest::keyClick(menu, Qt::Key_Escape);
+             settle();
+             ASSERT_NE(QApplication::focusWidget(), form->first) << "the menu bar holds the focus";
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+        {"a menu item that opens a window",
+         [](OpeningForm* form) {
+             QTest::keyClick(form->first, Qt::Key_A, Qt::AltModifier);
+             settle();
+             QWidget* menu = QApplication::activePopupWidget();
+             ASSERT_TRUE(menu);
+             QTest::keyClick(menu, Qt::Key_O);
+             auto* other = Forms::find<OtherForm>();
+             ASSERT_TRUE(other);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+             other->close();
+             form->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+         }},
+        {"the window minimised and restored",
+         [](OpeningForm* form) {
+             form->showMinimized();
+             auto* other = Forms::show<OtherForm>();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+             form->bringToFront();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lender);
+        auto* form = Forms::show<OpeningForm>();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        auto* menuBar = new QMenuBar(form);
+        QMenu* menu = menuBar->addMenu("&Arquivo");
+        QObject::connect(menu->addAction("C&onfigurações"), &QAction::triggered,
+                         [] { Forms::show<OtherForm>(); });
+        menuBar->show();
+        settle();
+        typeInto(form->first, "FULANO");
+        form->log.clear();
+
+        c.lendAndGiveBack(form);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), form->first);
+        EXPECT_EQ(form->first->selectedText(), "");
+        EXPECT_TRUE(form->log.isEmpty()) << form->log.join(", ").toStdString();
+        typeInto(form->first, "X");
+        EXPECT_EQ(form->first->text(), "FULANOX");
         closeAllWindows();
     }
 }

@@ -223,7 +223,7 @@ TEST_F(PesquisaTest, KeyboardPicksTheFirstLineWithDownFromTheList) {
     const struct {
         int downs;
         const char* pick;
-    } cases[] = {{1, "001"}, {2, "237"}};
+    } cases[] = {{0, ""}, {1, "001"}, {2, "237"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.downs);
         Pesquisa* dialog = pressF3(2);
@@ -231,7 +231,8 @@ TEST_F(PesquisaTest, KeyboardPicksTheFirstLineWithDownFromTheList) {
         ASSERT_TRUE(dialog->Text1->hasFocus());
         QTest::keyClick(dialog->Text1, Qt::Key_Return);
         ASSERT_TRUE(dialog->List1->hasFocus());
-        EXPECT_EQ(dialog->List1->currentRow(), -1) << "entering shows no line as current";
+        EXPECT_EQ(dialog->List1->currentRow(), 0) << "entering shows the focus on the first line";
+        EXPECT_TRUE(dialog->List1->selectedItems().isEmpty()) << "and picks none";
         for (int i = 0; i < c.downs; ++i)
             QTest::keyClick(dialog->List1, Qt::Key_Down);
         QTest::keyClick(dialog, Qt::Key_R, Qt::AltModifier);
