@@ -1,5 +1,6 @@
 // The first box of each window that opens with a text box focused is entered as any
-// other, and each list the operator picks from by keys takes its first line with Down.
+// other, each list the operator picks from by keys takes its first line with Down, and
+// the focus the menus lend is no entry.
 #include "banklayouts/BancTrans.h"
 #include "banklayouts/Bancos.h"
 #include "foundation/Configura.h"
