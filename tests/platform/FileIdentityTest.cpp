@@ -336,19 +336,29 @@ TEST_F(KeptFileSpellings, ThePrintersFilesAndFoldersAreKeptByIdentity) {
         const char* what;
         QString chosen;
         bool boundPaper = false;
+        // The printer's folder as the application folder spells it.
+        QString printerFolder = QStringLiteral("KX41PRN");
     } cases[] = {
         {"a hard link of the printer's memory", at("memoria.txt")},
         {"a hard link of its paper mark", at("trancada/papel.txt")},
         {"a hard link of its diary", at("diario.txt")},
         {"a new name where a folder of the printer leads", at("longe/arquivo/novo.txt")},
+        {"a hard link of the memory, the printer's folder spelt kx41prn", at("memoria.txt"), false,
+         QStringLiteral("kx41prn")},
         // Last: where no bind mount can be made, the rows before it have run.
         {"a sheet through a bind mount of the paper", at("vista/000001.txt"), true},
         {"a new sheet through a bind mount of the paper", at("vista/000001-cheque.txt"), true},
     };
     const QMap<QString, QByteArray> before = printers();
     std::optional<BindMount> paper;
+    QString spelt = QStringLiteral("KX41PRN");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.printerFolder != spelt) {
+            ASSERT_TRUE(QFile::rename(at("app/" + spelt), at("app/" + c.printerFolder)));
+            spelt = c.printerFolder;
+            m_kept = withEntriesFound(m_kept.request());
+        }
         if (c.boundPaper && !paper) {
             paper.emplace(at("prn/papel"), at("vista"));
             if (!paper->isMounted()) GTEST_SKIP() << "a bind mount needs root and a mount namespace";
