@@ -372,21 +372,28 @@ TEST_F(KeptFileSpellings, ThePrintersFilesAndFoldersAreKeptByIdentity) {
 }
 
 // The printer replaces its memory and paper mark as it works, a new file each time: the
-// file its folder holds now is kept, though the dialog's listing met an older one.
+// file its folder holds now is kept, though the dialog's listing met an older one. The
+// printer finds its folder in any letter case, so the folder is spelt both ways.
 TEST_F(KeptFileSpellings, ThePrintersFilesReplacedSinceTheListingAreKeptAsTheyAreNow) {
     writeBytes(at("prn/papel.ini"), "[Papel]\r\n");
-    m_kept = withEntriesFound(m_kept.request());
-    for (const char* name : {"memoria.ini", "papel.ini"}) {
-        SCOPED_TRACE(name);
-        const QString file = at("prn/") + QLatin1String(name);
-        writeBytes(at("prn/novo"), "trocado");
-        ASSERT_TRUE(QFile::remove(file) && QFile::rename(at("prn/novo"), file));
-        const QString other = at("outro-") + QLatin1String(name);
-        hardLink(file, other);
-        EXPECT_TRUE(saveReportAs(other).isEmpty());
-        EXPECT_EQ(m_boxes.texts(), QStringList({QFileInfo(other).fileName() + kRefused}));
-        EXPECT_EQ(readBytes(file), "trocado");
-    }
+    QString spelt = QStringLiteral("KX41PRN");
+    for (const QString& folder : {QStringLiteral("KX41PRN"), QStringLiteral("kx41prn")})
+        for (const char* name : {"memoria.ini", "papel.ini"}) {
+            SCOPED_TRACE(folder.toStdString() + "/" + name);
+            if (folder != spelt) {
+                ASSERT_TRUE(QFile::rename(at("app/" + spelt), at("app/" + folder)));
+                spelt = folder;
+            }
+            m_kept = withEntriesFound(m_kept.request());
+            const QString file = at("prn/") + QLatin1String(name);
+            writeBytes(at("prn/novo"), "trocado");
+            ASSERT_TRUE(QFile::remove(file) && QFile::rename(at("prn/novo"), file));
+            const QString other = at("outro-" + folder + u'-' + QLatin1String(name));
+            hardLink(file, other);
+            EXPECT_TRUE(saveReportAs(other).isEmpty());
+            EXPECT_EQ(m_boxes.texts(), QStringList({QFileInfo(other).fileName() + kRefused}));
+            EXPECT_EQ(readBytes(file), "trocado");
+        }
 }
 
 // The program's files as the application keeps them: the executable it runs from, in
