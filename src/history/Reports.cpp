@@ -10,6 +10,8 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <functional>
+#include <optional>
 
 using platform::formatCents;
 using platform::formatChars;
@@ -255,6 +257,26 @@ ReportFile askReportFile() {
     return file;
 }
 
+// Asks for a report file and writes the text into it, made once, for the first name
+// chosen (none when it could not be made; makeText told why). A name refused as it is
+// written, having come to lead to one of the program's files since it was asked about,
+// was told there: the Save As shows again. Answers whether the report was written; a
+// failure is told.
+bool saveReport(const std::function<std::optional<QString>()>& makeText) {
+    std::optional<QString> text;
+    for (;;) {
+        const ReportFile file = askReportFile();
+        if (file.path.isEmpty()) return false;
+        if (!text) text = makeText();
+        if (!text) return false;
+        const platform::FileWrite written = writeReportFile(file.path, *text, file.kept);
+        if (written == platform::FileWrite::Kept) continue;
+        if (written == platform::FileWrite::Done) return true;
+        platform::reportPrinterJobError(platform::writeErrorNumber(written));
+        return false;
+    }
+}
+
 void select(ReportSelection* selection, int line) {
     if (selection && line >= 0) selection->selectReportLine(line);
 }
@@ -284,17 +306,16 @@ void reportOnPrinterOrFile(const QStringList& linhas, ReportForm form, int Desti
         return;
     }
 
-    const ReportFile file = askReportFile();
-    if (file.path.isEmpty()) return;
-    const ReportPages report = buildReportPages(linhas, form, perPage, QStringLiteral("\r\n"), DataAtual);
-    if (report.error) {
-        platform::reportPrinterJobError(report.error);
-        return;
-    }
-    for (int line : report.lastLine)
-        select(selection, line);
-    if (const int error = writeReportFile(file.path, report.pages.join(QString()), file.kept))
-        platform::reportPrinterJobError(error);
+    saveReport([&]() -> std::optional<QString> {
+        const ReportPages report = buildReportPages(linhas, form, perPage, QStringLiteral("\r\n"), DataAtual);
+        if (report.error) {
+            platform::reportPrinterJobError(report.error);
+            return std::nullopt;
+        }
+        for (int line : report.lastLine)
+            select(selection, line);
+        return report.pages.join(QString());
+    });
 }
 
 void reportOnDesktopPrinter(const QStringList& linhas, ReportForm form, ReportSelection* selection) {
@@ -391,7 +412,8 @@ void RelNormalWin(const QStringList& linhas, ReportSelection* selection) {
     reportOnDesktopPrinter(linhas, ReportForm::NormalWin, selection);
 }
 
-int writeReportFile(const QString& path, const QString& text, const platform::KeptFiles& kept) {
+platform::FileWrite writeReportFile(const QString& path, const QString& text,
+                                    const platform::KeptFiles& kept) {
     // A folder where no file can be made beside it still takes the report directly,
     // never over the program's own files.
     return platform::writeChosenFile(path, platform::toCp1252(text), kept, platform::SaveAsRequest().title);
@@ -447,11 +469,6 @@ void CriarRelatorioGeral() {
             platform::vbExclamation);
         return;
     }
-    const ReportFile file = askReportFile();
-    if (file.path.isEmpty()) return;
-    if (const int error = writeReportFile(file.path, TextoRelatorioGeral(), file.kept)) {
-        platform::reportPrinterJobError(error);
-        return;
-    }
-    MsgBox(QStringLiteral("O Relatório Foi Criado Com Sucesso, Poderá Abri-lo no Word ou Excel"));
+    if (saveReport([] { return std::optional<QString>(TextoRelatorioGeral()); }))
+        MsgBox(QStringLiteral("O Relatório Foi Criado Com Sucesso, Poderá Abri-lo no Word ou Excel"));
 }

@@ -4,6 +4,7 @@
 // check printer, into a text file or on a desktop printer; and the general text report,
 // made from the rows of RsLog.
 #include "platform/FileIdentity.h"
+#include "platform/FileWrite.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,9 +63,10 @@ QString TextoRelatorioGeral();
 void CriarRelatorioGeral();
 
 // Writes text to the file in Windows-1252, replacing what was there only once the whole
-// text is written. Answers 0, or the error number the report shows: 75 when the file
-// cannot be created, 57 when it cannot be written. A name that leads to one of the kept
-// files (those the Save As asked about) when it comes to be written is refused as the
-// Save As refuses it, told here; the answer is then kPrinterCancelled, which shows
-// nothing more.
-int writeReportFile(const QString& path, const QString& text, const platform::KeptFiles& kept);
+// text is written. Answers what the write did; writeErrorNumber gives the number the
+// report shows for a failure (75 when the file cannot be created, 57 when it cannot be
+// written). A name that leads to one of the kept files (those the Save As asked about)
+// when it comes to be written is refused as the Save As refuses it, told here: the
+// answer is then FileWrite::Kept, and the report asks for another name.
+platform::FileWrite writeReportFile(const QString& path, const QString& text,
+                                    const platform::KeptFiles& kept);

@@ -91,4 +91,11 @@ QString askSaveAsFileName(const SaveAsRequest& request, const KeptFiles& kept, c
     return chosen;
 }
 
+FileWrite writeChosenFile(const QString& path, const QByteArray& bytes, const KeptFiles& kept,
+                          const QString& title) {
+    const FileWrite written = replaceFile(path, bytes, {.inPlaceWhenRefused = true, .keptFiles = &kept});
+    if (written == FileWrite::Kept) tellKeptFile(QFileInfo(path).fileName(), title);
+    return written;
+}
+
 } // namespace platform

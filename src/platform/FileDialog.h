@@ -1,8 +1,11 @@
 #pragma once
 // The Save As dialog behind a seam, the sibling of the message boxes: tests queue the
-// names the operator would choose (or a Cancel) and read back what was asked.
+// names the operator would choose (or a Cancel) and read back what was asked. The file
+// chosen is written here too, checked once more against the program's files.
 #include "platform/FileIdentity.h"
+#include "platform/FileWrite.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -73,5 +76,13 @@ void tellKeptFile(const QString& fileName, const QString& title = QString());
 // the absolute path, or an empty text when cancelled. The writer then checks the name
 // again against the same kept files (Replacing::keptFiles): they are listed once.
 QString askSaveAsFileName(const SaveAsRequest& request, const KeptFiles& kept, const QString& returnFolder);
+
+// Writes a file the operator chose (a report, a document printed into a file) over it
+// whole, or in place where its folder takes no new file. When the name has come to
+// lead to one of kept since it was asked about, nothing is written, the operator is
+// told as the Save As tells it (under title) and the answer is FileWrite::Kept;
+// otherwise the write's result, told as writeErrorNumber numbers it.
+FileWrite writeChosenFile(const QString& path, const QByteArray& bytes, const KeptFiles& kept,
+                          const QString& title = QString());
 
 } // namespace platform

@@ -173,7 +173,7 @@ KeptFiles withEntriesFound(const KeptRequest& request) {
         if (!link && (folder ? request.folders : request.names).contains(name)) continue;
         const Landing landing = landingOf(path);
         if (!landing.resolved) continue;
-        kept.m_found.append({landing.target(), fileIdOf(landing.target()), folder});
+        kept.m_found.append({landing.target(), fileIdOf(landing.target()), folder, folder});
         if (folder) findInFolder(landing.target());
     }
     ::closedir(dir);
@@ -240,9 +240,15 @@ bool isAKeptFileItself(const Landing& landing, const KeptFiles& kept) {
         if (fileIdOf(joined(request.folder, name)) == chosen) return true;
     // The printer replaces its files as it works: under their exact names they are
     // looked at as they are now, not as the listing found them.
+    QStringList keptFolders;
     for (const QString& sub : request.folders)
+        keptFolders << joined(request.folder, sub);
+    // The printer finds its folder in any letter case.
+    for (const KeptFiles::Found& found : kept.found())
+        if (found.keptFolder) keptFolders << found.target;
+    for (const QString& folder : keptFolders)
         for (const QString& name : request.folderFiles)
-            if (fileIdOf(joined(joined(request.folder, sub), name)) == chosen) return true;
+            if (fileIdOf(joined(folder, name)) == chosen) return true;
     for (const QString& file : request.files)
         if (fileIdOf(file) == chosen) return true;
     for (const KeptFiles::Found& found : kept.found())

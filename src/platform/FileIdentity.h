@@ -68,6 +68,8 @@ public:
         QString target; // where the entry leads, a landing's target
         std::optional<FileId> id;
         bool folder = false;
+        // One of the kept subfolders itself, not a folder in one.
+        bool keptFolder = false;
     };
 
     KeptFiles() = default;

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-struct KeptFiles;
+class KeptFiles;
 
 enum class FileWrite {
     Done,

@@ -110,7 +110,10 @@ public:
         // that takes no new file has it written in place, as a report is.
         const std::optional<QByteArray> document = readRegularFile(m_printer.outputFileName());
         if (!document) return kPrinterError;
-        return writeChosenFile(m_file, *document, m_kept);
+        const FileWrite written = writeChosenFile(m_file, *document, m_kept);
+        // A name refused now was told already; the dialog cannot come back once the
+        // document is drawn.
+        return written == FileWrite::Kept ? kPrinterCancelled : writeErrorNumber(written);
     }
 
 private:
@@ -164,13 +167,6 @@ DesktopPrinter& desktopPrinter() {
 
 void setDesktopPrinter(DesktopPrinter* printer) {
     g_printer = printer;
-}
-
-int writeChosenFile(const QString& path, const QByteArray& bytes, const KeptFiles& kept, const QString& title) {
-    const FileWrite written = replaceFile(path, bytes, {.inPlaceWhenRefused = true, .keptFiles = &kept});
-    if (written != FileWrite::Kept) return writeErrorNumber(written);
-    tellKeptFile(QFileInfo(path).fileName(), title);
-    return kPrinterCancelled;
 }
 
 void reportPrinterJobError(int error) {

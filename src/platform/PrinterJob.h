@@ -87,14 +87,6 @@ enum class OtherErrors { Report, Silent };
 int runPrinterJob(const JobFont& font, const std::function<int(PrinterJob&)>& body,
                   OtherErrors others = OtherErrors::Report);
 
-// Writes a file the operator chose (a report, a document printed into a file) over it
-// whole, or in place where its folder takes no new file. Answers 0 or the error number
-// of the write; when the name has come to lead to one of kept since it was asked
-// about, nothing is written, the operator is told as the Save As tells it (under
-// title) and the answer is kPrinterCancelled, which shows nothing more.
-int writeChosenFile(const QString& path, const QByteArray& bytes, const KeptFiles& kept,
-                    const QString& title = QString());
-
 // The message of a printing error: the printer's four-line message for 482, nothing
 // for a cancelled print dialog, "Ocorreu erro  N!" for any other number. OK only, no
 // icon, the application's title.

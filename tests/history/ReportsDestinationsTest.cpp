@@ -249,10 +249,10 @@ TEST_F(ReportDestinations, ReportWrittenInPlaceNeverGoesOverAKeptFile) {
     const KeptFiles kept = programFiles(DirAplicacao, ArquivoBanco);
     ImmutableFlag refusing(DirAplicacao);
     if (!refusing.isSet()) GTEST_SKIP() << "the file system keeps no immutable flag here";
-    EXPECT_EQ(writeReportFile(path("relatorio.txt"), QStringLiteral("relatório"), kept), 0);
+    EXPECT_EQ(writeReportFile(path("relatorio.txt"), QStringLiteral("relatório"), kept), FileWrite::Done);
     EXPECT_EQ(readFile("relatorio.txt"), toCp1252(QStringLiteral("relatório")));
     EXPECT_TRUE(m_boxes.shown().isEmpty());
-    EXPECT_EQ(writeReportFile(path("KX41.ini"), QStringLiteral("relatório"), kept), kPrinterCancelled);
+    EXPECT_EQ(writeReportFile(path("KX41.ini"), QStringLiteral("relatório"), kept), FileWrite::Kept);
     EXPECT_EQ(
         m_boxes.texts(),
         QStringList({"KX41.ini é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
@@ -307,7 +307,9 @@ TEST_F(ReportDestinations, SaveAsNeverReplacesThePrintersFilesShownElsewhere) {
 
 // The name is looked at again as the report is written, against the files the Save As
 // found: turned into a link to a kept file while the operator is asked whether to
-// replace it, it is refused as the Save As refuses it and nothing is written.
+// replace it, it is refused as the Save As refuses it and nothing is written. The Save
+// As then comes back, as on its own refusal: another name takes the report, made once,
+// and a Cancel ends it with nothing written.
 TEST_F(ReportDestinations, NameTurnedIntoAKeptFileWhileAskedIsRefusedAsItIsWritten) {
     ASSERT_FALSE(AbreBanco(1, 0, 0, 1, 0).isValid());
     ASSERT_TRUE(QDir(DirAplicacao).mkpath("KX41PRN/papel") && QDir(DirAplicacao).mkdir("exports"));
@@ -333,38 +335,63 @@ TEST_F(ReportDestinations, NameTurnedIntoAKeptFileWhileAskedIsRefusedAsItIsWritt
     } swapping(m_boxes, path("exports/r.txt"));
     setMessageBoxes(&swapping);
 
-    const std::pair<const char*, std::function<void()>> callers[] = {
-        {"Enviar Lista", [&] { RelCompactoImpressora(sampleLines(3), 1, &m_selection); }},
-        {"Criar Agora", [] { CriarRelatorioGeral(); }},
+    const QString created =
+        QStringLiteral("O Relatório Foi Criado Com Sucesso, Poderá Abri-lo no Word ou Excel");
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        QByteArray text;  // the report as written
+        QStringList told; // once written
+    } callers[] = {
+        {"Enviar Lista",
+         [&] { RelCompactoImpressora(sampleLines(3), 1, &m_selection); },
+         toCp1252(
+             pages(sampleLines(3), ReportForm::CompactPrinter, 36, QStringLiteral("\r\n")).join(QString())),
+         {}},
+        {"Criar Agora", [] { CriarRelatorioGeral(); }, toCp1252(TextoRelatorioGeral()), {created}},
     };
+    const QString refused =
+        QStringLiteral("r.txt é um arquivo do programa e não pode ser substituído.\nEscolha outro nome.");
     const QByteArray database = readFile("KX41.MDB");
     for (const QString& kept :
          {QStringLiteral("KX41.MDB"), QStringLiteral("KX41PRN/papel/000001-cheque.txt")})
-        for (const auto& [caller, run] : callers) {
-            SCOPED_TRACE(std::string(caller) + " over " + kept.toStdString());
-            QFile::remove(path("exports/r.txt"));
-            writeFile("exports/r.txt", "antigo");
-            swapping.leadsTo = path(kept);
-            m_dialogs.clear();
-            m_boxes.clear();
-            m_dialogs.queueFileName(path("exports/r.txt"));
-            m_boxes.queueAnswer(vbYes);
-            run();
-            EXPECT_EQ(
-                m_boxes.texts(),
-                QStringList(
-                    {"r.txt já existe.\nDeseja substituí-lo?",
-                     "r.txt é um arquivo do programa e não pode ser substituído.\nEscolha outro nome."}));
-            if (m_boxes.shown().size() == 2) {
-                EXPECT_EQ(m_boxes.shown()[1].style, vbExclamation);
-                EXPECT_EQ(m_boxes.shown()[1].title, QStringLiteral("Salvar como"));
+        for (const auto& c : callers)
+            for (const bool another : {true, false}) {
+                SCOPED_TRACE(std::string(c.name) + " over " + kept.toStdString() +
+                             (another ? ", then another name" : ", then Cancel"));
+                QFile::remove(path("exports/r.txt"));
+                QFile::remove(path("exports/r2.txt"));
+                writeFile("exports/r.txt", "antigo");
+                swapping.leadsTo = path(kept);
+                m_dialogs.clear();
+                m_boxes.clear();
+                m_selection.lines.clear();
+                m_dialogs.queueFileName(path("exports/r.txt"));
+                if (another) m_dialogs.queueFileName(path("exports/r2"));
+                m_dialogs.queueCancel();
+                m_boxes.queueAnswer(vbYes);
+                c.run();
+                EXPECT_EQ(m_boxes.texts(), QStringList({"r.txt já existe.\nDeseja substituí-lo?", refused}) +
+                                               (another ? c.told : QStringList()));
+                if (m_boxes.shown().size() >= 2) {
+                    EXPECT_EQ(m_boxes.shown()[1].style, vbExclamation);
+                    EXPECT_EQ(m_boxes.shown()[1].title, QStringLiteral("Salvar como"));
+                }
+                EXPECT_EQ(m_dialogs.asked().size(), 2);
+                if (another) {
+                    EXPECT_EQ(readFile("exports/r2.txt"), c.text);
+                } else {
+                    EXPECT_FALSE(QFile::exists(path("exports/r2.txt")));
+                }
+                if (c.told.isEmpty()) EXPECT_EQ(m_selection.lines, QList<int>({2})) << "the pages made once";
+                EXPECT_EQ(readFile("KX41.MDB"), database);
+                EXPECT_EQ(readFile("KX41PRN/papel/000001-cheque.txt"), "folha");
+                EXPECT_EQ(QDir(path("KX41PRN/papel")).entryList(QDir::Files | QDir::Hidden),
+                          QStringList({"000001-cheque.txt"}));
+                EXPECT_TRUE(QDir(DirAplicacao).entryList({".kx41~*"}, QDir::Files | QDir::Hidden).isEmpty());
+                EXPECT_EQ(QDir(path("exports")).entryList(QDir::Files | QDir::Hidden),
+                          QStringList(another ? QStringList({"r.txt", "r2.txt"}) : QStringList({"r.txt"})));
             }
-            EXPECT_EQ(readFile("KX41.MDB"), database);
-            EXPECT_EQ(readFile("KX41PRN/papel/000001-cheque.txt"), "folha");
-            EXPECT_EQ(QDir(path("KX41PRN/papel")).entryList(QDir::Files | QDir::Hidden),
-                      QStringList({"000001-cheque.txt"}));
-            EXPECT_TRUE(QDir(DirAplicacao).entryList({".kx41~*"}, QDir::Files | QDir::Hidden).isEmpty());
-        }
     setMessageBoxes(&m_boxes);
 }
 

@@ -336,19 +336,29 @@ TEST_F(KeptFileSpellings, ThePrintersFilesAndFoldersAreKeptByIdentity) {
         const char* what;
         QString chosen;
         bool boundPaper = false;
+        // The printer's folder as the application folder spells it.
+        QString printerFolder = QStringLiteral("KX41PRN");
     } cases[] = {
         {"a hard link of the printer's memory", at("memoria.txt")},
         {"a hard link of its paper mark", at("trancada/papel.txt")},
         {"a hard link of its diary", at("diario.txt")},
         {"a new name where a folder of the printer leads", at("longe/arquivo/novo.txt")},
+        {"a hard link of the memory, the printer's folder spelt kx41prn", at("memoria.txt"), false,
+         QStringLiteral("kx41prn")},
         // Last: where no bind mount can be made, the rows before it have run.
         {"a sheet through a bind mount of the paper", at("vista/000001.txt"), true},
         {"a new sheet through a bind mount of the paper", at("vista/000001-cheque.txt"), true},
     };
     const QMap<QString, QByteArray> before = printers();
     std::optional<BindMount> paper;
+    QString spelt = QStringLiteral("KX41PRN");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.printerFolder != spelt) {
+            ASSERT_TRUE(QFile::rename(at("app/" + spelt), at("app/" + c.printerFolder)));
+            spelt = c.printerFolder;
+            m_kept = withEntriesFound(m_kept.request());
+        }
         if (c.boundPaper && !paper) {
             paper.emplace(at("prn/papel"), at("vista"));
             if (!paper->isMounted()) GTEST_SKIP() << "a bind mount needs root and a mount namespace";
@@ -362,21 +372,28 @@ TEST_F(KeptFileSpellings, ThePrintersFilesAndFoldersAreKeptByIdentity) {
 }
 
 // The printer replaces its memory and paper mark as it works, a new file each time: the
-// file its folder holds now is kept, though the dialog's listing met an older one.
+// file its folder holds now is kept, though the dialog's listing met an older one. The
+// printer finds its folder in any letter case, so the folder is spelt both ways.
 TEST_F(KeptFileSpellings, ThePrintersFilesReplacedSinceTheListingAreKeptAsTheyAreNow) {
     writeBytes(at("prn/papel.ini"), "[Papel]\r\n");
-    m_kept = withEntriesFound(m_kept.request());
-    for (const char* name : {"memoria.ini", "papel.ini"}) {
-        SCOPED_TRACE(name);
-        const QString file = at("prn/") + QLatin1String(name);
-        writeBytes(at("prn/novo"), "trocado");
-        ASSERT_TRUE(QFile::remove(file) && QFile::rename(at("prn/novo"), file));
-        const QString other = at("outro-") + QLatin1String(name);
-        hardLink(file, other);
-        EXPECT_TRUE(saveReportAs(other).isEmpty());
-        EXPECT_EQ(m_boxes.texts(), QStringList({QFileInfo(other).fileName() + kRefused}));
-        EXPECT_EQ(readBytes(file), "trocado");
-    }
+    QString spelt = QStringLiteral("KX41PRN");
+    for (const QString& folder : {QStringLiteral("KX41PRN"), QStringLiteral("kx41prn")})
+        for (const char* name : {"memoria.ini", "papel.ini"}) {
+            SCOPED_TRACE(folder.toStdString() + "/" + name);
+            if (folder != spelt) {
+                ASSERT_TRUE(QFile::rename(at("app/" + spelt), at("app/" + folder)));
+                spelt = folder;
+            }
+            m_kept = withEntriesFound(m_kept.request());
+            const QString file = at("prn/") + QLatin1String(name);
+            writeBytes(at("prn/novo"), "trocado");
+            ASSERT_TRUE(QFile::remove(file) && QFile::rename(at("prn/novo"), file));
+            const QString other = at("outro-" + folder + u'-' + QLatin1String(name));
+            hardLink(file, other);
+            EXPECT_TRUE(saveReportAs(other).isEmpty());
+            EXPECT_EQ(m_boxes.texts(), QStringList({QFileInfo(other).fileName() + kRefused}));
+            EXPECT_EQ(readBytes(file), "trocado");
+        }
 }
 
 // The program's files as the application keeps them: the executable it runs from, in
