@@ -133,9 +133,7 @@ const Operation kPortOperations[] = {
 // change it (the payee of slot 09 deleted, the hand-written ones left).
 const Operation kMemoryChanges[] = {
     {"ImprimeCheque",
-     [](EmulatedKx41& p) {
-         return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", "");
-     }},
+     [](EmulatedKx41& p) { return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", ""); }},
     {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kNeatLayout); }},
     {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("08", "Beltrano"); }},
     {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("09"); }},
@@ -926,6 +924,70 @@ TEST_F(PrinterTest, NextSheetFollowsTheHighestOneThere) {
         }
         EXPECT_TRUE(m_printer->reportEntries().last().startsWith(QString::fromLatin1(c.nextSheet)));
         EXPECT_FALSE(watch.blocked());
+    }
+}
+
+// Anything under a sheet's name, whatever it is, takes that number: the checks land on
+// the sheets after it, while the printer runs and after a restart, and the name is
+// neither written over nor written through. No call waits on a FIFO.
+TEST_F(PrinterTest, AnyNameInThePaperFolderTakesItsNumber) {
+    const QString paperFolder = folder() + QStringLiteral("/papel/");
+    const QString elsewhere = m_dir.path() + QStringLiteral("/fora.txt");
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<bool(const QString& at)> layDown;
+    } names[] = {
+        {"a folder", "000002-cheque.txt", [](const QString& at) { return QDir().mkdir(at); }},
+        {"a folder named as a text page", "000002-texto.txt",
+         [](const QString& at) { return QDir().mkdir(at); }},
+        {"a FIFO", "000002-cheque.txt", [](const QString& at) { return makeFifo(at); }},
+        {"a link to nothing", "000002-cheque.txt",
+         [&](const QString& at) { return QFile::link(elsewhere, at); }},
+        {"a link to a file elsewhere", "000002-cheque.txt",
+         [&](const QString& at) {
+             QFile outside(elsewhere);
+             return outside.open(QIODevice::WriteOnly) && outside.write("fora\n") == 5 &&
+                    (outside.close(), QFile::link(elsewhere, at));
+         }},
+    };
+    for (const bool restarted : {false, true}) {
+        for (const auto& n : names) {
+            SCOPED_TRACE(std::string(n.what) + (restarted ? ", after a restart" : ""));
+            const QString taken = paperFolder + QString::fromLatin1(n.name);
+            FifoWatchdog watch({taken});
+            ASSERT_TRUE(startAfresh());
+            QFile::remove(elsewhere);
+            ASSERT_EQ(m_printer->ImprimeCheque("001", "1,00", "Fulano", "Campinas", "15/03/24", ""), 1);
+            ASSERT_TRUE(n.layDown(taken));
+            const QByteArray outside = readBytes(elsewhere);
+            struct stat before {};
+            ASSERT_EQ(::lstat(QFile::encodeName(taken).constData(), &before), 0);
+            if (restarted) {
+                reopen();
+                ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+            }
+
+            for (const char* sheet : {"000003-cheque.txt", "000004-cheque.txt"}) {
+                EXPECT_EQ(m_printer->ImprimeCheque("001", "2,00", "Fulano", "Campinas", "15/03/24", ""), 1);
+                EXPECT_TRUE(
+                    logLines().last().contains(QStringLiteral("impresso em ") + QString::fromLatin1(sheet)))
+                    << logLines().last().toStdString();
+                EXPECT_TRUE(QFileInfo(paperFolder + QString::fromLatin1(sheet)).isFile());
+            }
+            EXPECT_EQ(m_printer->FechaPorta(), 1);
+            QStringList sheets;
+            for (const QString& entry : m_printer->reportEntries())
+                sheets << entry.section(QStringLiteral(" | "), 0, 0);
+            EXPECT_EQ(sheets, (QStringList{"000001-cheque.txt", "000003-cheque.txt", "000004-cheque.txt"}));
+            struct stat after {};
+            ASSERT_EQ(::lstat(QFile::encodeName(taken).constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(QFileInfo::exists(elsewhere), !outside.isEmpty());
+            EXPECT_EQ(readBytes(elsewhere), outside);
+            EXPECT_FALSE(watch.blocked());
+        }
     }
 }
 
