@@ -951,9 +951,11 @@ qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& va
     if (!writePaper(kCheckSheet, face, &name))
         return logged(call, 0, QStringLiteral("papel não pôde ser gravado"));
     if (!addReportEntry({name, *code, amount, payee, city, date->toString(QStringLiteral("dd/MM/yyyy"))})) {
-        // Not printed: the sheet and its number go back.
-        if (QFile::remove(paperFolder() + u'/' + name) && m_paper) markLastSheet(m_paper->last - 1);
-        m_paperLost = true;
+        // Not printed: the sheet and its number go back. A memory that could not be read
+        // refused the check, which is all that is told; one not written lost it on paper.
+        const bool takenBack = QFile::remove(paperFolder() + u'/' + name);
+        if (takenBack && m_paper) markLastSheet(m_paper->last - 1);
+        if (!takenBack || !m_memoryUnreadable) m_paperLost = true;
         return logged(call, 0, memoryNotStored());
     }
     m_extraFields.clear();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <span>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -624,24 +625,33 @@ TEST_F(PrinterTest, RestoredBackupIsTheMemoryTheNextCheckIsPrintedWith) {
 // A memory file that is there but cannot be opened or read (left by another user,
 // held by a scanner) is not an empty memory: nothing is printed or stored with what the
 // printer holds instead, every call that needs it answers 0, and the file is left as it
-// is; once it reads again, the printer goes on from it.
+// is; a check refused so leaves no sheet, and the port closes well. Once the file reads
+// again, the printer goes on from it.
 TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
     const QString backup = m_dir.path() + QStringLiteral("/memoria.bak");
     enum class When {
         AtStart,  // the printer starts on it
         Replaced, // a memory the running printer never read takes the file's place
         AsLeft,   // the file the running printer left, refused since
+        NoteRead, // a note added by hand, read by the running printer, refused since
     };
+    // The file as the printer left it needs no reading to take a line more or less; a
+    // memory written whole does, to keep what someone else put there.
+    const Operation payeeStored[] = {
+        {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("08", "Beltrano"); }}};
     const struct {
         const char* what;
         RefusedOpening::What refusing;
         When when;
+        std::span<const Operation> changes = kMemoryChanges;
     } cases[] = {
         {"opening refused at the start", RefusedOpening::Openings, When::AtStart},
         {"reading refused at the start", RefusedOpening::Reads, When::AtStart},
         {"opening refused, put there under a running printer", RefusedOpening::Openings, When::Replaced},
         {"reading refused, put there under a running printer", RefusedOpening::Reads, When::Replaced},
         {"opening refused, as the running printer left it", RefusedOpening::Openings, When::AsLeft},
+        {"reading refused, as the running printer left it", RefusedOpening::Reads, When::AsLeft, payeeStored},
+        {"reading refused, a note added by hand and read", RefusedOpening::Reads, When::NoteRead},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -658,6 +668,12 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
             ASSERT_TRUE(QFile::remove(backup));
         } else if (c.when == When::AtStart) {
             m_printer.reset();
+        } else if (c.when == When::NoteRead) {
+            QFile file(memory);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            ASSERT_EQ(file.write("; nota\n"), 7);
+            file.close();
+            ASSERT_EQ(m_printer->reportEntries().size(), 2);
         }
         const QByteArray bytes = readBytes(memory);
         const QStringList sheets = paperFiles();
@@ -670,16 +686,18 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
                 ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
             }
             const qsizetype logged = logLines().size();
-            for (const Operation& op : kMemoryChanges)
+            for (const Operation& op : c.changes)
                 EXPECT_EQ(op.call(*m_printer), 0) << op.name;
             const QStringList lines = logLines().mid(logged);
-            ASSERT_EQ(lines.size(), std::size(kMemoryChanges));
+            ASSERT_EQ(size_t(lines.size()), c.changes.size());
             for (const QString& line : lines)
                 EXPECT_TRUE(line.endsWith(QStringLiteral(" = 0 ; memória não pôde ser lida")))
                     << line.toStdString();
+            EXPECT_EQ(m_printer->FechaPorta(), 1);
         }
         EXPECT_EQ(readBytes(memory), bytes);
         EXPECT_EQ(paperFiles(), sheets);
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
 
         // Read again, the printer works from the memory the file holds.
         const QStringList face = printCheck("001", "1,00");
