@@ -423,6 +423,7 @@ TEST_F(PrinterTest, MemoryThatIsNoFileIsAMemoryLost) {
         {"gone", [] { return true; }, 1},
         {"a FIFO in its place", [&] { return makeFifo(memory); }, 0},
         {"a folder in its place", [&] { return QDir().mkdir(memory); }, 0},
+        {"a link loop in its place", [&] { return QFile::link(memory, memory); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -443,6 +444,21 @@ TEST_F(PrinterTest, MemoryThatIsNoFileIsAMemoryLost) {
         EXPECT_TRUE(m_printer->payeeSlots().isEmpty());
         EXPECT_TRUE(m_printer->reportEntries().isEmpty());
         EXPECT_EQ(m_printer->IncluiFavorecido("08", "Ana"), c.nextStored);
+        if (c.nextStored == 0) {
+            // Refused, as the check is: no sheet lost, nothing put in the memory's place.
+            struct stat before {};
+            ASSERT_EQ(::lstat(QFile::encodeName(memory).constData(), &before), 0);
+            const QStringList sheets = paperFiles();
+            EXPECT_EQ(m_printer->ImprimeCheque("001", "4,00", "Fulano", "Campinas", "15/03/24", ""), 0);
+            EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" = 0 ; memória não pôde ser lida")))
+                << logLines().last().toStdString();
+            EXPECT_EQ(paperFiles(), sheets);
+            EXPECT_EQ(m_printer->FechaPorta(), 1);
+            struct stat after {};
+            ASSERT_EQ(::lstat(QFile::encodeName(memory).constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+        }
         EXPECT_FALSE(watch.blocked());
     }
 }
@@ -711,7 +727,9 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
 // A printer starts from the report's last line alone only when that line's number says
 // how many came before it; a last line numbered 1 after others (reports put together
 // by hand) has the whole report read, and a memory written whole keeps every check.
-TEST_F(PrinterTest, ReportWhoseLastLineIsNumberedOneAfterOthersIsKeptWhole) {
+// Earlier lines numbered by hand under a last line as the printer numbers it are found
+// at the first change, which then reads the whole memory, not its last line again.
+TEST_F(PrinterTest, ReportNumberedByHandIsKeptWhole) {
     const struct {
         const char* name;
         QList<int> numbers; // of the report's three lines, as left in the file
@@ -719,6 +737,8 @@ TEST_F(PrinterTest, ReportWhoseLastLineIsNumberedOneAfterOthersIsKeptWhole) {
         {"the last line numbered 1", {1, 2, 1}},
         {"every line numbered 1", {1, 1, 1}},
         {"the first lines numbered higher", {5, 9, 1}},
+        {"the earlier lines numbered 1, the last 3", {1, 1, 3}},
+        {"the earlier lines numbered backwards, the last 3", {2, 1, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -799,6 +819,41 @@ TEST_F(PrinterTest, LastReportEntryIsTheOneDroppedAfterTheMemoryIsLoaded) {
         EXPECT_EQ(amounts(), c.amountsLeft) << c.name;
         reopen();
         EXPECT_EQ(amounts(), c.amountsLeft) << c.name << ", read back";
+    }
+}
+
+// The memory file thrown away under a printer started from its report's last line: the
+// printer keeps that one check, numbered 1 as the first of a report of its own; dropping
+// it empties the report, and a second drop finds it empty.
+TEST_F(PrinterTest, MemoryLostAfterAStartFromTheLastLineKeepsThatCheckAsTheFirst) {
+    for (const bool payeeFirst : {true, false}) {
+        SCOPED_TRACE(payeeFirst ? "a payee stored first" : "the checks dropped at once");
+        ASSERT_TRUE(startAfresh());
+        for (const QByteArray amount : {"1,00", "2,00", "3,00"})
+            ASSERT_FALSE(printCheck("001", amount).isEmpty());
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_TRUE(QFile::remove(m_printer->memoryPath()));
+
+        if (payeeFirst) {
+            ASSERT_EQ(m_printer->IncluiFavorecido("07", "Maria"), 1);
+            const QByteArray memory = readBytes(m_printer->memoryPath());
+            EXPECT_TRUE(memory.endsWith(
+                "[Relatorio]\n1=000003-cheque.txt|001|3,00|Fulano de Tal|Campinas|15/03/2024\n"))
+                << memory.toStdString();
+        }
+        EXPECT_EQ(m_printer->reportEntries(),
+                  QStringList{"000003-cheque.txt | 001 | 3,00 | Fulano de Tal | Campinas | 15/03/2024"});
+        EXPECT_EQ(m_printer->CancelaRel("U"), 1);
+        EXPECT_FALSE(logLines().last().contains(QStringLiteral("relatório vazio")));
+        EXPECT_EQ(m_printer->CancelaRel("U"), 1);
+        EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" = 1 ; relatório vazio")))
+            << logLines().last().toStdString();
+        EXPECT_TRUE(m_printer->reportEntries().isEmpty());
+        EXPECT_TRUE(readBytes(m_printer->memoryPath()).endsWith("[Relatorio]\n"));
+        reopen();
+        EXPECT_TRUE(m_printer->reportEntries().isEmpty());
+        EXPECT_EQ(m_printer->payeeSlots().isEmpty(), !payeeFirst);
     }
 }
 
