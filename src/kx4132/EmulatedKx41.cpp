@@ -15,8 +15,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace kx4132 {
 
@@ -608,16 +611,25 @@ QStringList EmulatedKx41::reportEntries() {
 // ---------------------------------------------------------------- paper
 
 bool EmulatedKx41::sheetTaken(int number) const {
-    for (const QString& kind : {kCheckSheet, kTextSheet})
-        if (QFileInfo::exists(paperFolder() + u'/' + sheetName(number, kind))) return true;
+    // Whatever stands under the name, a folder, a FIFO, a link even to nothing, takes
+    // its number; the name itself is looked at, never where it leads.
+    for (const QString& kind : {kCheckSheet, kTextSheet}) {
+        struct stat st {};
+        const QByteArray name = QFile::encodeName(paperFolder() + u'/' + sheetName(number, kind));
+        if (::lstat(name.constData(), &st) == 0 || errno != ENOENT) return true;
+    }
     return false;
 }
 
 int EmulatedKx41::lastPaperNumber() const {
     int last = 0;
     static const QRegularExpression numbered(QStringLiteral("^([0-9]{6})-"));
-    for (QDirIterator it(paperFolder(), QDir::Files); it.hasNext();) {
-        const auto m = numbered.match(it.nextFileInfo().fileName());
+    // Every entry, of whatever kind, links to nothing too.
+    for (QDirIterator it(paperFolder(),
+                         QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+         it.hasNext();) {
+        it.next();
+        const auto m = numbered.match(it.fileName());
         if (m.hasMatch()) last = std::max(last, m.captured(1).toInt());
     }
     return last;
@@ -682,21 +694,28 @@ void EmulatedKx41::markLastSheet(int last) {
 
 bool EmulatedKx41::writePaper(const QString& kind, const QStringList& lines, QString* fileName) {
     if (!ensureFolder() || !knowLastSheet()) return false;
-    // A sheet of the next number may have come meanwhile from another printer.
-    if (sheetTaken(m_paper->last + 1)) m_paper->last = lastPaperNumber();
-    const int number = m_paper->last + 1;
-    const QString name = sheetName(number, kind);
     QString text;
     for (const QString& line : lines)
         text += platform::rtrimBlanks(line) + u'\n';
-    // Paper that cannot be written whole is not printed: no sheet is left behind.
-    if (platform::replaceFile(paperFolder() + u'/' + name, text.toUtf8()) != platform::FileWrite::Done) {
-        m_paperLost = true;
-        return false;
+    // A sheet of the next number may have come meanwhile from another printer, or
+    // anything else under its name: the folder is read again, and no name is written
+    // over or through. Paper that cannot be written whole is not printed: no sheet is
+    // left behind.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (sheetTaken(m_paper->last + 1)) m_paper->last = lastPaperNumber();
+        const int number = m_paper->last + 1;
+        const QString name = sheetName(number, kind);
+        const platform::FileWrite written =
+            platform::writeNewFile(paperFolder() + u'/' + name, text.toUtf8());
+        if (written == platform::FileWrite::Done) {
+            markLastSheet(number);
+            *fileName = name;
+            return true;
+        }
+        if (written != platform::FileWrite::NotOpened || !sheetTaken(number)) break;
     }
-    markLastSheet(number);
-    *fileName = name;
-    return true;
+    m_paperLost = true;
+    return false;
 }
 
 bool EmulatedKx41::printDocument(const Document& doc, QString* fileName) {
@@ -932,9 +951,11 @@ qint16 EmulatedKx41::ImprimeCheque(const QByteArray& banco, const QByteArray& va
     if (!writePaper(kCheckSheet, face, &name))
         return logged(call, 0, QStringLiteral("papel não pôde ser gravado"));
     if (!addReportEntry({name, *code, amount, payee, city, date->toString(QStringLiteral("dd/MM/yyyy"))})) {
-        // Not printed: the sheet and its number go back.
-        if (QFile::remove(paperFolder() + u'/' + name) && m_paper) markLastSheet(m_paper->last - 1);
-        m_paperLost = true;
+        // Not printed: the sheet and its number go back. A memory that could not be read
+        // refused the check, which is all that is told; one not written lost it on paper.
+        const bool takenBack = QFile::remove(paperFolder() + u'/' + name);
+        if (takenBack && m_paper) markLastSheet(m_paper->last - 1);
+        if (!takenBack || !m_memoryUnreadable) m_paperLost = true;
         return logged(call, 0, memoryNotStored());
     }
     m_extraFields.clear();

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +171,28 @@ FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing ho
     // The new bytes are in place and on the disk whatever the folder's sync answers:
     // NotWritten would tell the caller the file is as it was, which it no longer is.
     if (how.durable) syncFolder(QFileInfo(target).path());
+    return FileWrite::Done;
+}
+
+FileWrite writeNewFile(const QString& path, const QByteArray& bytes) {
+    QByteArray temporary;
+    const int fd = createBeside(path, &temporary);
+    if (fd < 0) return FileWrite::NotOpened;
+    if (!writeAndClose(fd, bytes, true)) {
+        ::unlink(temporary.constData());
+        return FileWrite::NotWritten;
+    }
+    // Neither takes a name that stands for anything, a link included; a file system
+    // without the first has hard links.
+    const QByteArray name = encoded(path);
+    bool placed =
+        ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0;
+    if (!placed) {
+        if (errno == EINVAL || errno == ENOSYS) placed = ::link(temporary.constData(), name.constData()) == 0;
+        ::unlink(temporary.constData());
+    }
+    if (!placed) return FileWrite::NotOpened;
+    syncFolder(QFileInfo(path).path());
     return FileWrite::Done;
 }
 

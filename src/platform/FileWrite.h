@@ -41,6 +41,11 @@ struct Replacing {
 // syncs the folder, so that the rename survives a power cut too.
 FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing how = {});
 
+// Writes bytes as a new file under path, whole and on the disk before it takes the name:
+// nothing may stand under the name, not even a link that leads nowhere, and nothing is
+// ever written through one. NotOpened when something does, or the folder takes no file.
+FileWrite writeNewFile(const QString& path, const QByteArray& bytes);
+
 // Removes the files of the folder (not of its subfolders) that a replace left behind
 // when its run was killed: plain files of the names it gives them, nothing else. Only where no other run may
 // be replacing files there.

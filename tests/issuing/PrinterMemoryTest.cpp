@@ -1,6 +1,7 @@
-// The main window over a printer whose memory file is there but cannot be read (left
-// by another user, held by a scanner): the check is told as not printed, once, and
-// neither logged nor printed with a memory the printer does not have.
+// The main window over a printer whose files are not as it left them: a memory file
+// there but unreadable (left by another user, held by a scanner) has the check told as
+// not printed, once, and neither logged nor printed with a memory the printer does not
+// have; a name in the paper folder that is no sheet only takes its number.
 #include "issuing/Main.h"
 
 #include "kx4132/EmulatedKx41.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -20,6 +22,16 @@ class PrinterMemoryTest : public MainOnEmulatedPrinter {
 protected:
     QStringList paper() const {
         return QDir(path(QStringLiteral("KX41PRN/papel"))).entryList(QDir::Files, QDir::Name);
+    }
+    // A check of bank 001 filled in and printed, to be logged.
+    static void printCheck(Main* main) {
+        const char* fields[][2] = {{"0", "001"},       {"1", "1.234,56"}, {"2", "Fulano"},
+                                   {"3", "São Paulo"}, {"4", "15/03/24"}, {"6", "000123"}};
+        for (const auto& [field, text] : fields)
+            main->Text1(QByteArray(field).toInt())->setText(QString::fromUtf8(text));
+        main->CheckBox()->setChecked(true);
+        QTest::mouseClick(main->Opcoes(0), Qt::LeftButton);
+        QTest::qWait(0);
     }
 };
 
@@ -46,16 +58,24 @@ TEST_F(PrinterMemoryTest, UnreadableMemoryIsToldOnceAsACheckNotPrinted) {
     ASSERT_TRUE(main);
     EXPECT_TRUE(m_boxes.texts().isEmpty()) << "the start tells nothing of the printer";
     m_boxes.clear();
-    const char* fields[][2] = {{"0", "001"},       {"1", "1.234,56"}, {"2", "Fulano"},
-                               {"3", "São Paulo"}, {"4", "15/03/24"}, {"6", "000123"}};
-    for (const auto& [field, text] : fields)
-        main->Text1(QByteArray(field).toInt())->setText(QString::fromUtf8(text));
-    main->CheckBox()->setChecked(true);
-    QTest::mouseClick(main->Opcoes(0), Qt::LeftButton);
-    QTest::qWait(0);
+    printCheck(main);
     EXPECT_EQ(m_boxes.texts(), (QStringList{kInsira, kProblemas}));
     EXPECT_TRUE(logRows().isEmpty()) << "a check not printed is not logged";
     EXPECT_EQ(paper(), sheets);
     refused.lift();
     EXPECT_EQ(readFile(QStringLiteral("KX41PRN/memoria.ini")), memory);
+}
+
+TEST_F(PrinterMemoryTest, FolderNamedAsTheNextSheetIsPassedOver) {
+    writeFile(QStringLiteral("KX41.ini"),
+              "[Sistema]\r\nInRel=1\r\nport=COM1\r\n[Opcoes]\r\nConfiguraData=2\r\n");
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("KX41PRN/papel/000001-cheque.txt"))));
+    Main* main = loadMain();
+    ASSERT_TRUE(main);
+    m_boxes.clear();
+    printCheck(main);
+    EXPECT_EQ(m_boxes.texts(), QStringList{kInsira});
+    EXPECT_EQ(logRows().size(), 1);
+    EXPECT_EQ(paper(), QStringList{"000002-cheque.txt"});
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("KX41PRN/papel/000001-cheque.txt"))).isDir());
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <span>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -133,9 +134,7 @@ const Operation kPortOperations[] = {
 // change it (the payee of slot 09 deleted, the hand-written ones left).
 const Operation kMemoryChanges[] = {
     {"ImprimeCheque",
-     [](EmulatedKx41& p) {
-         return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", "");
-     }},
+     [](EmulatedKx41& p) { return p.ImprimeCheque("001", "3,00", "Fulano", "Campinas", "15/03/24", ""); }},
     {"IncluiBanco", [](EmulatedKx41& p) { return p.IncluiBanco("002", kNeatLayout); }},
     {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("08", "Beltrano"); }},
     {"ExcluiFavorecido", [](EmulatedKx41& p) { return p.ExcluiFavorecido("09"); }},
@@ -424,6 +423,7 @@ TEST_F(PrinterTest, MemoryThatIsNoFileIsAMemoryLost) {
         {"gone", [] { return true; }, 1},
         {"a FIFO in its place", [&] { return makeFifo(memory); }, 0},
         {"a folder in its place", [&] { return QDir().mkdir(memory); }, 0},
+        {"a link loop in its place", [&] { return QFile::link(memory, memory); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -444,6 +444,21 @@ TEST_F(PrinterTest, MemoryThatIsNoFileIsAMemoryLost) {
         EXPECT_TRUE(m_printer->payeeSlots().isEmpty());
         EXPECT_TRUE(m_printer->reportEntries().isEmpty());
         EXPECT_EQ(m_printer->IncluiFavorecido("08", "Ana"), c.nextStored);
+        if (c.nextStored == 0) {
+            // Refused, as the check is: no sheet lost, nothing put in the memory's place.
+            struct stat before {};
+            ASSERT_EQ(::lstat(QFile::encodeName(memory).constData(), &before), 0);
+            const QStringList sheets = paperFiles();
+            EXPECT_EQ(m_printer->ImprimeCheque("001", "4,00", "Fulano", "Campinas", "15/03/24", ""), 0);
+            EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" = 0 ; memória não pôde ser lida")))
+                << logLines().last().toStdString();
+            EXPECT_EQ(paperFiles(), sheets);
+            EXPECT_EQ(m_printer->FechaPorta(), 1);
+            struct stat after {};
+            ASSERT_EQ(::lstat(QFile::encodeName(memory).constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+        }
         EXPECT_FALSE(watch.blocked());
     }
 }
@@ -626,24 +641,33 @@ TEST_F(PrinterTest, RestoredBackupIsTheMemoryTheNextCheckIsPrintedWith) {
 // A memory file that is there but cannot be opened or read (left by another user,
 // held by a scanner) is not an empty memory: nothing is printed or stored with what the
 // printer holds instead, every call that needs it answers 0, and the file is left as it
-// is; once it reads again, the printer goes on from it.
+// is; a check refused so leaves no sheet, and the port closes well. Once the file reads
+// again, the printer goes on from it.
 TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
     const QString backup = m_dir.path() + QStringLiteral("/memoria.bak");
     enum class When {
         AtStart,  // the printer starts on it
         Replaced, // a memory the running printer never read takes the file's place
         AsLeft,   // the file the running printer left, refused since
+        NoteRead, // a note added by hand, read by the running printer, refused since
     };
+    // The file as the printer left it needs no reading to take a line more or less; a
+    // memory written whole does, to keep what someone else put there.
+    const Operation payeeStored[] = {
+        {"IncluiFavorecido", [](EmulatedKx41& p) { return p.IncluiFavorecido("08", "Beltrano"); }}};
     const struct {
         const char* what;
         RefusedOpening::What refusing;
         When when;
+        std::span<const Operation> changes = kMemoryChanges;
     } cases[] = {
         {"opening refused at the start", RefusedOpening::Openings, When::AtStart},
         {"reading refused at the start", RefusedOpening::Reads, When::AtStart},
         {"opening refused, put there under a running printer", RefusedOpening::Openings, When::Replaced},
         {"reading refused, put there under a running printer", RefusedOpening::Reads, When::Replaced},
         {"opening refused, as the running printer left it", RefusedOpening::Openings, When::AsLeft},
+        {"reading refused, as the running printer left it", RefusedOpening::Reads, When::AsLeft, payeeStored},
+        {"reading refused, a note added by hand and read", RefusedOpening::Reads, When::NoteRead},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -660,6 +684,12 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
             ASSERT_TRUE(QFile::remove(backup));
         } else if (c.when == When::AtStart) {
             m_printer.reset();
+        } else if (c.when == When::NoteRead) {
+            QFile file(memory);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            ASSERT_EQ(file.write("; nota\n"), 7);
+            file.close();
+            ASSERT_EQ(m_printer->reportEntries().size(), 2);
         }
         const QByteArray bytes = readBytes(memory);
         const QStringList sheets = paperFiles();
@@ -672,16 +702,18 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
                 ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
             }
             const qsizetype logged = logLines().size();
-            for (const Operation& op : kMemoryChanges)
+            for (const Operation& op : c.changes)
                 EXPECT_EQ(op.call(*m_printer), 0) << op.name;
             const QStringList lines = logLines().mid(logged);
-            ASSERT_EQ(lines.size(), std::size(kMemoryChanges));
+            ASSERT_EQ(size_t(lines.size()), c.changes.size());
             for (const QString& line : lines)
                 EXPECT_TRUE(line.endsWith(QStringLiteral(" = 0 ; memória não pôde ser lida")))
                     << line.toStdString();
+            EXPECT_EQ(m_printer->FechaPorta(), 1);
         }
         EXPECT_EQ(readBytes(memory), bytes);
         EXPECT_EQ(paperFiles(), sheets);
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
 
         // Read again, the printer works from the memory the file holds.
         const QStringList face = printCheck("001", "1,00");
@@ -695,7 +727,9 @@ TEST_F(PrinterTest, MemoryThereButUnreadableIsNeverTakenAsEmpty) {
 // A printer starts from the report's last line alone only when that line's number says
 // how many came before it; a last line numbered 1 after others (reports put together
 // by hand) has the whole report read, and a memory written whole keeps every check.
-TEST_F(PrinterTest, ReportWhoseLastLineIsNumberedOneAfterOthersIsKeptWhole) {
+// Earlier lines numbered by hand under a last line as the printer numbers it are found
+// at the first change, which then reads the whole memory, not its last line again.
+TEST_F(PrinterTest, ReportNumberedByHandIsKeptWhole) {
     const struct {
         const char* name;
         QList<int> numbers; // of the report's three lines, as left in the file
@@ -703,6 +737,8 @@ TEST_F(PrinterTest, ReportWhoseLastLineIsNumberedOneAfterOthersIsKeptWhole) {
         {"the last line numbered 1", {1, 2, 1}},
         {"every line numbered 1", {1, 1, 1}},
         {"the first lines numbered higher", {5, 9, 1}},
+        {"the earlier lines numbered 1, the last 3", {1, 1, 3}},
+        {"the earlier lines numbered backwards, the last 3", {2, 1, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -783,6 +819,41 @@ TEST_F(PrinterTest, LastReportEntryIsTheOneDroppedAfterTheMemoryIsLoaded) {
         EXPECT_EQ(amounts(), c.amountsLeft) << c.name;
         reopen();
         EXPECT_EQ(amounts(), c.amountsLeft) << c.name << ", read back";
+    }
+}
+
+// The memory file thrown away under a printer started from its report's last line: the
+// printer keeps that one check, numbered 1 as the first of a report of its own; dropping
+// it empties the report, and a second drop finds it empty.
+TEST_F(PrinterTest, MemoryLostAfterAStartFromTheLastLineKeepsThatCheckAsTheFirst) {
+    for (const bool payeeFirst : {true, false}) {
+        SCOPED_TRACE(payeeFirst ? "a payee stored first" : "the checks dropped at once");
+        ASSERT_TRUE(startAfresh());
+        for (const QByteArray amount : {"1,00", "2,00", "3,00"})
+            ASSERT_FALSE(printCheck("001", amount).isEmpty());
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        ASSERT_TRUE(QFile::remove(m_printer->memoryPath()));
+
+        if (payeeFirst) {
+            ASSERT_EQ(m_printer->IncluiFavorecido("07", "Maria"), 1);
+            const QByteArray memory = readBytes(m_printer->memoryPath());
+            EXPECT_TRUE(memory.endsWith(
+                "[Relatorio]\n1=000003-cheque.txt|001|3,00|Fulano de Tal|Campinas|15/03/2024\n"))
+                << memory.toStdString();
+        }
+        EXPECT_EQ(m_printer->reportEntries(),
+                  QStringList{"000003-cheque.txt | 001 | 3,00 | Fulano de Tal | Campinas | 15/03/2024"});
+        EXPECT_EQ(m_printer->CancelaRel("U"), 1);
+        EXPECT_FALSE(logLines().last().contains(QStringLiteral("relatório vazio")));
+        EXPECT_EQ(m_printer->CancelaRel("U"), 1);
+        EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" = 1 ; relatório vazio")))
+            << logLines().last().toStdString();
+        EXPECT_TRUE(m_printer->reportEntries().isEmpty());
+        EXPECT_TRUE(readBytes(m_printer->memoryPath()).endsWith("[Relatorio]\n"));
+        reopen();
+        EXPECT_TRUE(m_printer->reportEntries().isEmpty());
+        EXPECT_EQ(m_printer->payeeSlots().isEmpty(), !payeeFirst);
     }
 }
 
@@ -926,6 +997,70 @@ TEST_F(PrinterTest, NextSheetFollowsTheHighestOneThere) {
         }
         EXPECT_TRUE(m_printer->reportEntries().last().startsWith(QString::fromLatin1(c.nextSheet)));
         EXPECT_FALSE(watch.blocked());
+    }
+}
+
+// Anything under a sheet's name, whatever it is, takes that number: the checks land on
+// the sheets after it, while the printer runs and after a restart, and the name is
+// neither written over nor written through. No call waits on a FIFO.
+TEST_F(PrinterTest, AnyNameInThePaperFolderTakesItsNumber) {
+    const QString paperFolder = folder() + QStringLiteral("/papel/");
+    const QString elsewhere = m_dir.path() + QStringLiteral("/fora.txt");
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<bool(const QString& at)> layDown;
+    } names[] = {
+        {"a folder", "000002-cheque.txt", [](const QString& at) { return QDir().mkdir(at); }},
+        {"a folder named as a text page", "000002-texto.txt",
+         [](const QString& at) { return QDir().mkdir(at); }},
+        {"a FIFO", "000002-cheque.txt", [](const QString& at) { return makeFifo(at); }},
+        {"a link to nothing", "000002-cheque.txt",
+         [&](const QString& at) { return QFile::link(elsewhere, at); }},
+        {"a link to a file elsewhere", "000002-cheque.txt",
+         [&](const QString& at) {
+             QFile outside(elsewhere);
+             return outside.open(QIODevice::WriteOnly) && outside.write("fora\n") == 5 &&
+                    (outside.close(), QFile::link(elsewhere, at));
+         }},
+    };
+    for (const bool restarted : {false, true}) {
+        for (const auto& n : names) {
+            SCOPED_TRACE(std::string(n.what) + (restarted ? ", after a restart" : ""));
+            const QString taken = paperFolder + QString::fromLatin1(n.name);
+            FifoWatchdog watch({taken});
+            ASSERT_TRUE(startAfresh());
+            QFile::remove(elsewhere);
+            ASSERT_EQ(m_printer->ImprimeCheque("001", "1,00", "Fulano", "Campinas", "15/03/24", ""), 1);
+            ASSERT_TRUE(n.layDown(taken));
+            const QByteArray outside = readBytes(elsewhere);
+            struct stat before {};
+            ASSERT_EQ(::lstat(QFile::encodeName(taken).constData(), &before), 0);
+            if (restarted) {
+                reopen();
+                ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+            }
+
+            for (const char* sheet : {"000003-cheque.txt", "000004-cheque.txt"}) {
+                EXPECT_EQ(m_printer->ImprimeCheque("001", "2,00", "Fulano", "Campinas", "15/03/24", ""), 1);
+                EXPECT_TRUE(
+                    logLines().last().contains(QStringLiteral("impresso em ") + QString::fromLatin1(sheet)))
+                    << logLines().last().toStdString();
+                EXPECT_TRUE(QFileInfo(paperFolder + QString::fromLatin1(sheet)).isFile());
+            }
+            EXPECT_EQ(m_printer->FechaPorta(), 1);
+            QStringList sheets;
+            for (const QString& entry : m_printer->reportEntries())
+                sheets << entry.section(QStringLiteral(" | "), 0, 0);
+            EXPECT_EQ(sheets, (QStringList{"000001-cheque.txt", "000003-cheque.txt", "000004-cheque.txt"}));
+            struct stat after {};
+            ASSERT_EQ(::lstat(QFile::encodeName(taken).constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(QFileInfo::exists(elsewhere), !outside.isEmpty());
+            EXPECT_EQ(readBytes(elsewhere), outside);
+            EXPECT_FALSE(watch.blocked());
+        }
     }
 }
 

@@ -52,7 +52,8 @@ private:
 
 // Whatever stands under the name, the call returns: a regular file, through links too,
 // is read whole; anything else is a file that cannot be opened, read only or write only,
-// and stays as it was. Only nothing under the name is a file missing.
+// and stays as it was. Only nothing under the name, nor a folder on its way where one
+// could be (a regular file there instead), is a file missing.
 TEST(FileRead, OnlyARegularFileIsOpened) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -67,6 +68,7 @@ TEST(FileRead, OnlyARegularFileIsOpened) {
         std::function<bool()> layDown; // what stands at name afterwards
         bool regular;
         Opening opening;
+        const char* below = nullptr; // the name looked at, below the one laid down
     } cases[] = {
         {"a regular file", [&] { return writeRegular(name); }, true, Opening::Opened},
         {"a link to a regular file",
@@ -95,6 +97,8 @@ TEST(FileRead, OnlyARegularFileIsOpened) {
          false, Opening::Refused},
         {"a link to a device", [&] { return QFile::link(QStringLiteral("/dev/null"), name); }, false,
          Opening::Refused},
+        {"a name below a regular file", [&] { return writeRegular(name); }, false, Opening::Missing,
+         "memoria.ini"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,14 +106,15 @@ TEST(FileRead, OnlyARegularFileIsOpened) {
         ASSERT_TRUE(QDir().mkpath(dir.path()));
         socket.reset();
         ASSERT_TRUE(c.layDown());
-        const QFileInfo before(name);
+        const QString looked = c.below ? name + u'/' + QString::fromLatin1(c.below) : name;
+        const QFileInfo before(looked);
 
-        FifoWatchdog watch({name});
-        const std::optional<QByteArray> read = readRegularFile(name);
-        QFile forWriting(name);
+        FifoWatchdog watch({looked});
+        const std::optional<QByteArray> read = readRegularFile(looked);
+        QFile forWriting(looked);
         const bool openedForWriting = openRegularFile(forWriting, QIODevice::WriteOnly);
         forWriting.close();
-        QFile told(name);
+        QFile told(looked);
         EXPECT_EQ(openRegularFileTelling(told), c.opening);
         EXPECT_EQ(told.isOpen(), c.opening == Opening::Opened);
         told.close();
@@ -117,10 +122,10 @@ TEST(FileRead, OnlyARegularFileIsOpened) {
 
         EXPECT_EQ(read, c.regular ? std::optional(kBytes) : std::nullopt);
         EXPECT_EQ(openedForWriting, c.regular);
-        const QFileInfo after(name);
+        const QFileInfo after(looked);
         EXPECT_EQ(after.exists(), before.exists()) << "nothing made or taken away";
         EXPECT_EQ(after.isDir(), before.isDir());
-        if (c.regular) EXPECT_EQ(readRegularFile(name), kBytes) << "opening to write cuts nothing";
+        if (c.regular || c.below) EXPECT_EQ(readRegularFile(name), kBytes) << "opening to write cuts nothing";
     }
 }
 

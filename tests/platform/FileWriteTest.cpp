@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -503,4 +504,53 @@ TEST(FileWrite, LeftoversOfAKilledReplaceAreRemovedAndNothingElse) {
     expected.sort();
     EXPECT_EQ(entries(dir.path()), expected);
     EXPECT_EQ(readBytes(dir.filePath("KX41.ini")), "velho");
+}
+
+// A new file takes only a name under which nothing stands: a file, a folder, a FIFO or a
+// link, even to nothing, keeps it, and nothing is written through the link; nothing is
+// left beside either way.
+TEST(FileWrite, NewFileTakesOnlyAFreeName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath("000002-cheque.txt");
+    const QString elsewhere = dir.filePath("fora.txt");
+    const struct {
+        const char* what;
+        std::function<bool()> layDown; // what stands under name beforehand
+        FileWrite written;
+    } cases[] = {
+        {"nothing", [] { return true; }, FileWrite::Done},
+        {"a file", [&] { return (writeBytes(name, "velho"), QFileInfo(name).isFile()); },
+         FileWrite::NotOpened},
+        {"a folder", [&] { return QDir().mkdir(name); }, FileWrite::NotOpened},
+        {"a FIFO", [&] { return makeFifo(name); }, FileWrite::NotOpened},
+        {"a link to nothing", [&] { return QFile::link(elsewhere, name); }, FileWrite::NotOpened},
+        {"a link to a file", [&] { return (writeBytes(elsewhere, "fora"), QFile::link(elsewhere, name)); },
+         FileWrite::NotOpened},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(dir.path()).removeRecursively() && QDir().mkpath(dir.path()));
+        ASSERT_TRUE(c.layDown());
+        const QStringList before = entries(dir.path());
+        const QByteArray outside = readBytes(elsewhere);
+        struct stat was {};
+        const bool stood = ::lstat(QFile::encodeName(name).constData(), &was) == 0;
+
+        FifoWatchdog watch({name});
+        EXPECT_EQ(platform::writeNewFile(name, "folha\n"), c.written);
+        EXPECT_FALSE(watch.blocked());
+        if (c.written == FileWrite::Done) {
+            EXPECT_EQ(readBytes(name), "folha\n");
+            EXPECT_EQ(entries(dir.path()), QStringList{"000002-cheque.txt"});
+            continue;
+        }
+        EXPECT_EQ(entries(dir.path()), before) << "nothing made beside";
+        EXPECT_EQ(readBytes(elsewhere), outside);
+        struct stat is {};
+        ASSERT_TRUE(stood && ::lstat(QFile::encodeName(name).constData(), &is) == 0);
+        EXPECT_EQ(is.st_ino, was.st_ino);
+        EXPECT_EQ(is.st_mode, was.st_mode);
+        EXPECT_EQ(is.st_size, was.st_size);
+    }
 }
