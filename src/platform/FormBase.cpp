@@ -270,6 +270,9 @@ bool FormBase::isFieldFocusChange(const QFocusEvent* event) {
 void FormBase::showEvent(QShowEvent* event) {
     // A window restored from its icon shows again without opening.
     if (!event->spontaneous()) setProperty(kOpening, true);
+    // The control with the focus shows it however it came there (the style otherwise
+    // draws a button's or a line's focus frame only after a Tab).
+    setAttribute(Qt::WA_KeyboardFocusChange);
     QWidget::showEvent(event);
 }
 

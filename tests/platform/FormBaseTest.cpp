@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -416,6 +417,25 @@ TEST_F(FormBaseTest, FirstFocusOfAnOpeningWindowIsAnEntryAndItsReturnIsNot) {
         closeAllWindows();
     }
     OpeningForm::focusSecondOnLoad = false;
+}
+
+// The style draws the focus frame of a button or a list's line only for a window whose
+// focus the keyboard moved; a form shows it whether the focus came by Enter, by the
+// program, by a click or as the window opened.
+TEST_F(FormBaseTest, TheControlWithTheFocusShowsIt) {
+    FieldsForm* form = showFields();
+    const auto focusShown = [](QWidget* control) {
+        QStyleOption option;
+        option.initFrom(control);
+        return control->hasFocus() && (option.state & QStyle::State_HasFocus) &&
+               (option.state & QStyle::State_KeyboardFocusChange);
+    };
+    EXPECT_TRUE(focusShown(form->first)) << "as the window opened";
+    form->button->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(focusShown(form->button)) << "by a click";
+    form->first->setFocus();
+    QTest::keyClick(form->first, Qt::Key_Return);
+    EXPECT_TRUE(focusShown(form->second)) << "by Enter";
 }
 
 TEST_F(FormBaseTest, ListEnteredWithNoLineSelectedShowsItsFirstLineWhichDownSelects) {
