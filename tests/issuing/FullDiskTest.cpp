@@ -16,20 +16,7 @@ namespace {
 const QString kInsira = QStringLiteral("Insira o Documento.");
 const QString kProblemas = QStringLiteral("Problemas com a impressao do cheque");
 
-class FullDiskTest : public MainOnEmulatedPrinter {
-protected:
-    static void fill(Main* main) {
-        const char* fields[][2] = {{"0", "001"},       {"1", "1.234,56"}, {"2", "Fulano"},
-                                   {"3", "São Paulo"}, {"4", "15/03/24"}, {"6", "000123"}};
-        for (const auto& [field, text] : fields)
-            main->Text1(QByteArray(field).toInt())->setText(QString::fromUtf8(text));
-        main->CheckBox()->setChecked(true);
-    }
-
-    QStringList paper() const {
-        return QDir(path(QStringLiteral("KX41PRN/papel"))).entryList(QDir::Files, QDir::Name);
-    }
-};
+class FullDiskTest : public MainOnEmulatedPrinter {};
 
 } // namespace
 
@@ -40,7 +27,7 @@ TEST_F(FullDiskTest, NothingIsToldAsDoneAndNoFileIsLost) {
               "012,080,014,010,014,040\r\n");
     Main* main = loadMain();
     ASSERT_TRUE(main);
-    fill(main);
+    fillCheck(main);
     QTest::mouseClick(main->Opcoes(0), Qt::LeftButton);
     QTest::qWait(0);
     ASSERT_EQ(paper(), QStringList{"000001-cheque.txt"});

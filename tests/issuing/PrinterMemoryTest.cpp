@@ -20,16 +20,9 @@ const QString kProblemas = QStringLiteral("Problemas com a impressao do cheque")
 
 class PrinterMemoryTest : public MainOnEmulatedPrinter {
 protected:
-    QStringList paper() const {
-        return QDir(path(QStringLiteral("KX41PRN/papel"))).entryList(QDir::Files, QDir::Name);
-    }
     // A check of bank 001 filled in and printed, to be logged.
     static void printCheck(Main* main) {
-        const char* fields[][2] = {{"0", "001"},       {"1", "1.234,56"}, {"2", "Fulano"},
-                                   {"3", "São Paulo"}, {"4", "15/03/24"}, {"6", "000123"}};
-        for (const auto& [field, text] : fields)
-            main->Text1(QByteArray(field).toInt())->setText(QString::fromUtf8(text));
-        main->CheckBox()->setChecked(true);
+        fillCheck(main);
         QTest::mouseClick(main->Opcoes(0), Qt::LeftButton);
         QTest::qWait(0);
     }

@@ -186,10 +186,9 @@ TEST_F(WindowEntryTest, FocusTheMenusLendIsNoEntryIntoTheMainWindowsBox) {
     } rows[] = {
         {"Alt+A, Esc, Esc",
          [](Main* main) {
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-             settle();
-             ASSERT_TRUE(QApplication::activePopupWidget());
-             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+             QWidget* menu = openMenuByKey(Qt::Key_A);
+             ASSERT_TRUE(menu);
+             QTest::keyClick(menu, Qt::Key_Escape);
              settle();
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
              settle();
@@ -197,10 +196,9 @@ TEST_F(WindowEntryTest, FocusTheMenusLendIsNoEntryIntoTheMainWindowsBox) {
          }},
         {"Configurações opened and closed",
          [](Main* main) {
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-             settle();
-             ASSERT_TRUE(QApplication::activePopupWidget());
-             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_O);
+             QWidget* menu = openMenuByKey(Qt::Key_A);
+             ASSERT_TRUE(menu);
+             QTest::keyClick(menu, Qt::Key_O);
              auto* configura = shownWindow<Configura>();
              ASSERT_TRUE(configura);
              configura->close();

@@ -517,9 +517,8 @@ TEST_F(FormBaseTest, FocusLentAndGivenBackIsNoEntry) {
     } cases[] = {
         {"the menu bar's keys",
          [](OpeningForm* form) {
-             QTest::keyClick(form->first, Qt::Key_A, Qt::AltModifier);
-             settle();
-             QWidget* menu = QApplication::activePopupWidget();
+             ASSERT_TRUE(form->first->hasFocus());
+             QWidget* menu = openMenuByKey(Qt::Key_A);
              ASSERT_TRUE(menu);
              QTest::keyClick(menu, Qt::Key_Escape);
              settle();
@@ -528,9 +527,8 @@ TEST_F(FormBaseTest, FocusLentAndGivenBackIsNoEntry) {
          }},
         {"a menu item that opens a window",
          [](OpeningForm* form) {
-             QTest::keyClick(form->first, Qt::Key_A, Qt::AltModifier);
-             settle();
-             QWidget* menu = QApplication::activePopupWidget();
+             ASSERT_TRUE(form->first->hasFocus());
+             QWidget* menu = openMenuByKey(Qt::Key_A);
              ASSERT_TRUE(menu);
              QTest::keyClick(menu, Qt::Key_O);
              auto* other = Forms::find<OtherForm>();

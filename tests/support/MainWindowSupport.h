@@ -6,7 +6,10 @@
 #include "kx4132/Kx4132.h"
 #include "support/PrinterWindowFixture.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,5 +57,19 @@ protected:
         MainWindowFixture::SetUp();
         addBank("001", "Banco do Brasil");
         kx4132::setDriver(nullptr);
+    }
+
+    // The sheets the printer has put on paper, in printing order.
+    QStringList paper() const {
+        return QDir(path(QStringLiteral("KX41PRN/papel"))).entryList(QDir::Files, QDir::Name);
+    }
+
+    // A check of bank 001 filled in, to be logged.
+    static void fillCheck(Main* main) {
+        const char* fields[][2] = {{"0", "001"},       {"1", "1.234,56"}, {"2", "Fulano"},
+                                   {"3", "São Paulo"}, {"4", "15/03/24"}, {"6", "000123"}};
+        for (const auto& [field, text] : fields)
+            main->Text1(QByteArray(field).toInt())->setText(QString::fromUtf8(text));
+        main->CheckBox()->setChecked(true);
     }
 };

@@ -68,6 +68,14 @@ inline void typeInto(QWidget* box, const QString& text) {
     }
 }
 
+// Opens a menu by its access key from the control with the focus, as the keyboard
+// does, and answers the menu once it is up (nullptr when none opened).
+inline QWidget* openMenuByKey(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    settle();
+    return QApplication::activePopupWidget();
+}
+
 // Enters the box as Tab would and types over its whole text.
 inline void retype(QLineEdit* box, const QString& text) {
     focus(box);
