@@ -49,15 +49,21 @@ void unmeasured(const char* what) {
     g_unmeasured << QString::fromUtf8(what);
 }
 
-// The spread of a figure or of a ratio over the rounds, and whether the goal lies
-// within it: some rounds meet the goal and some do not.
-QString spread(const std::vector<double>& values, double goal, const char* format, const char* unit = "") {
-    if (values.size() < 2) return QString();
-    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-    QString text = QStringLiteral("; rounds ") + QString::asprintf(format, *lo) + QStringLiteral("-") +
-                   QString::asprintf(format, *hi) + QString::fromLatin1(unit);
-    if (*lo <= goal && *hi > goal) text += QStringLiteral(", across the goal");
-    return text;
+// The spread of a figure or of a ratio over the rounds, and the verdict of the median
+// against the goal: plainly marked when it misses, and "across the goal" when it meets
+// it while some rounds do not.
+QString verdict(double median, const std::vector<double>& values, double goal, const char* format,
+                const char* unit = "") {
+    QString text;
+    bool across = false;
+    if (values.size() >= 2) {
+        const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+        text = QStringLiteral("; rounds ") + QString::asprintf(format, *lo) + QStringLiteral("-") +
+               QString::asprintf(format, *hi) + QString::fromLatin1(unit);
+        across = *lo <= goal && *hi > goal;
+    }
+    if (median > goal) return text + QStringLiteral(")  ** GOAL MISSED by the median **");
+    return text + (across ? QStringLiteral(", across the goal)") : QStringLiteral(")"));
 }
 
 // The ratio of a run's rounds to its anchor's, round by round: both taken in the same
@@ -76,16 +82,17 @@ void ratio(const char* what, const char* run, const char* anchor, double goal) {
     const Result* a = result(run);
     const Result* b = result(anchor);
     if (!a || !b || b->ms <= 0) return unmeasured(what);
-    std::printf("%-62s %9.2f ms / %9.2f ms = %5.2f  (goal: at most %.2f%s)\n", what, a->ms, b->ms,
-                a->ms / b->ms, goal, qPrintable(spread(roundRatios(run, anchor), goal, "%.2f")));
+    std::printf("%-62s %9.2f ms / %9.2f ms = %5.2f  (goal: at most %.2f%s\n", what, a->ms, b->ms,
+                a->ms / b->ms, goal,
+                qPrintable(verdict(a->ms / b->ms, roundRatios(run, anchor), goal, "%.2f")));
 }
 
 void below(const char* what, const char* run, double goalMs) {
     const Result* a = result(run);
     if (!a) return unmeasured(what);
     const std::vector<double>* ms = rounds(run);
-    std::printf("%-62s %9.2f ms                      (goal: under %.0f ms%s)\n", what, a->ms, goalMs,
-                ms ? qPrintable(spread(*ms, goalMs, "%.0f", " ms")) : "");
+    std::printf("%-62s %9.2f ms                      (goal: under %.0f ms%s\n", what, a->ms, goalMs,
+                qPrintable(verdict(a->ms, ms ? *ms : std::vector<double>{}, goalMs, "%.0f", " ms")));
 }
 
 void counter(const char* what, const char* run, const char* name, const char* unit, double scale,
@@ -96,8 +103,9 @@ void counter(const char* what, const char* run, const char* name, const char* un
     if (const std::vector<double>* values = rounds(std::string(run) + ':' + name))
         for (const double v : *values)
             scaled.push_back(v / scale);
-    std::printf("%-62s %9.1f %-8s                (goal: at most %.1f%s)\n", what,
-                a->counters.at(name) / scale, unit, goal, qPrintable(spread(scaled, goal, "%.1f", " MB")));
+    const double value = a->counters.at(name) / scale;
+    std::printf("%-62s %9.1f %-8s                (goal: at most %.1f%s\n", what, value, unit, goal,
+                qPrintable(verdict(value, scaled, goal, "%.1f", " MB")));
 }
 
 void counterRatio(const char* what, const char* run, const char* anchor, const char* name,
@@ -109,8 +117,8 @@ void counterRatio(const char* what, const char* run, const char* anchor, const c
     const double x = a->counters.at(name) / 1e6, y = b->counters.at(name) / 1e6;
     const std::vector<double> ratios =
         roundRatios(std::string(run) + ':' + name, std::string(anchor) + ':' + name);
-    std::printf("%-62s %9.1f MB / %9.1f MB = %5.2f  (goal: at most %.2f%s)\n", what, x, y, x / y, goal,
-                qPrintable(spread(ratios, goal, "%.2f")));
+    std::printf("%-62s %9.1f MB / %9.1f MB = %5.2f  (goal: at most %.2f%s\n", what, x, y, x / y, goal,
+                qPrintable(verdict(x / y, ratios, goal, "%.2f")));
 }
 
 // Two medians of one run that timed a large case against a small one in turn.
@@ -121,8 +129,8 @@ void pairRatio(const char* what, const char* run, const char* large, const char*
     const double x = a->counters.at(large), y = a->counters.at(small);
     const std::vector<double> ratios =
         roundRatios(std::string(run) + ':' + large, std::string(run) + ':' + small);
-    std::printf("%-62s %9.2f ms / %9.2f ms = %5.2f  (goal: at most %.2f%s)\n", what, x, y, x / y, goal,
-                qPrintable(spread(ratios, goal, "%.2f")));
+    std::printf("%-62s %9.2f ms / %9.2f ms = %5.2f  (goal: at most %.2f%s\n", what, x, y, x / y, goal,
+                qPrintable(verdict(x / y, ratios, goal, "%.2f")));
 }
 
 } // namespace
