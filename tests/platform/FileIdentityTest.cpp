@@ -371,29 +371,61 @@ TEST_F(KeptFileSpellings, ThePrintersFilesAndFoldersAreKeptByIdentity) {
     EXPECT_FALSE(QFile::exists(at("prn/papel/000001-cheque.txt")));
 }
 
-// The printer replaces its memory and paper mark as it works, a new file each time: the
-// file its folder holds now is kept, though the dialog's listing met an older one. The
-// printer finds its folder in any letter case, so the folder is spelt both ways.
-TEST_F(KeptFileSpellings, ThePrintersFilesReplacedSinceTheListingAreKeptAsTheyAreNow) {
+// The printer replaces its memory and paper mark as it works, a new file each time, and
+// adds to its diary: the file its folder holds now is kept, though the dialog's listing
+// met an older one. The printer finds its folder in any letter case, so a link to it is
+// spelt both ways; as installed it is a plain folder under its own name.
+TEST_F(KeptFileSpellings, ThePrintersFilesWrittenSinceTheListingAreKeptAsTheyAreNow) {
     writeBytes(at("prn/papel.ini"), "[Papel]\r\n");
-    QString spelt = QStringLiteral("KX41PRN");
-    for (const QString& folder : {QStringLiteral("KX41PRN"), QStringLiteral("kx41prn")})
-        for (const char* name : {"memoria.ini", "papel.ini"}) {
-            SCOPED_TRACE(folder.toStdString() + "/" + name);
-            if (folder != spelt) {
-                ASSERT_TRUE(QFile::rename(at("app/" + spelt), at("app/" + folder)));
-                spelt = folder;
-            }
-            m_kept = withEntriesFound(m_kept.request());
-            const QString file = at("prn/") + QLatin1String(name);
-            writeBytes(at("prn/novo"), "trocado");
-            ASSERT_TRUE(QFile::remove(file) && QFile::rename(at("prn/novo"), file));
-            const QString other = at("outro-" + folder + u'-' + QLatin1String(name));
-            hardLink(file, other);
-            EXPECT_TRUE(saveReportAs(other).isEmpty());
-            EXPECT_EQ(m_boxes.texts(), QStringList({QFileInfo(other).fileName() + kRefused}));
-            EXPECT_EQ(readBytes(file), "trocado");
+    writeBytes(at("prn/diario.log"), "diario\r\n");
+    const struct {
+        QString entry; // the printer's folder as the application folder names it
+        bool plain;    // a folder there, not a link to "prn"
+        const char* name;
+        bool replaced; // a new file renamed over it; else added to
+    } cases[] = {
+        {QStringLiteral("KX41PRN"), false, "memoria.ini", true},
+        {QStringLiteral("KX41PRN"), false, "papel.ini", true},
+        {QStringLiteral("kx41prn"), false, "memoria.ini", true},
+        {QStringLiteral("kx41prn"), false, "papel.ini", true},
+        {QStringLiteral("KX41PRN"), true, "memoria.ini", true},
+        {QStringLiteral("KX41PRN"), true, "papel.ini", true},
+        {QStringLiteral("KX41PRN"), true, "diario.log", false},
+    };
+    QString entry = QStringLiteral("KX41PRN");
+    bool plain = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString() + (c.plain ? " folder/" : " link/") + c.name);
+        if (c.entry != entry || c.plain != plain) {
+            if (plain)
+                ASSERT_TRUE(QFile::rename(at("app/" + entry), at("prn")));
+            else
+                ASSERT_TRUE(QFile::remove(at("app/" + entry)));
+            if (c.plain)
+                ASSERT_TRUE(QFile::rename(at("prn"), at("app/" + c.entry)));
+            else
+                symlinkTo(at("prn"), at("app/" + c.entry));
+            entry = c.entry;
+            plain = c.plain;
         }
+        const QString folder = plain ? at("app/" + entry) : at("prn");
+        m_kept = withEntriesFound(m_kept.request());
+        const QString file = folder + u'/' + QLatin1String(c.name);
+        QByteArray now;
+        if (c.replaced) {
+            now = "trocado";
+            writeBytes(folder + "/novo", now);
+            ASSERT_TRUE(QFile::remove(file) && QFile::rename(folder + "/novo", file));
+        } else {
+            now = readBytes(file) + "mais\r\n";
+            ASSERT_EQ(appendToFile(file, "mais\r\n"), FileWrite::Done);
+        }
+        const QString other = at("outro-" + c.entry + (plain ? "-pasta-" : "-elo-") + QLatin1String(c.name));
+        hardLink(file, other);
+        EXPECT_TRUE(saveReportAs(other).isEmpty());
+        EXPECT_EQ(m_boxes.texts(), QStringList({QFileInfo(other).fileName() + kRefused}));
+        EXPECT_EQ(readBytes(file), now);
+    }
 }
 
 // The program's files as the application keeps them: the executable it runs from, in
