@@ -1305,6 +1305,182 @@ TEST_F(PrinterTest, LeftoversOfAKilledPrintGoWhenThePaperFolderIsRead) {
         << readBytes(m_printer->paperMarkPath()).toStdString();
 }
 
+// The next sheet's name taken while the sheet is written, by another printer's sheet, a
+// folder or a link to nothing, on every route a file system gives a new file: the check
+// goes on to the next number, and nothing is lost, written over or written through.
+TEST_F(PrinterTest, NumberTakenWhileTheSheetIsWrittenGoesToTheNext) {
+    const QString paperFolder = folder() + QStringLiteral("/papel/");
+    const QString taken = paperFolder + QStringLiteral("000002-cheque.txt");
+    const QString elsewhere = m_dir.path() + QStringLiteral("/fora.txt");
+    const QByteArray otherSheet = "folha de outra impressora\n";
+    const struct {
+        const char* what;
+        std::function<bool()> take;
+        std::function<void()> check; // what took the name, afterwards
+    } takers[] = {
+        {"another printer's sheet",
+         [&] {
+             QFile other(taken);
+             return other.open(QIODevice::NewOnly) && other.write(otherSheet) == otherSheet.size();
+         },
+         [&] { EXPECT_EQ(readBytes(taken), otherSheet); }},
+        {"a folder", [&] { return QDir().mkdir(taken); },
+         [&] { EXPECT_TRUE(QDir(taken).isEmpty() && QFileInfo(taken).isDir()); }},
+        {"a link to nothing", [&] { return QFile::link(elsewhere, taken); },
+         [&] {
+             EXPECT_TRUE(QFileInfo(taken).isSymLink());
+             EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "written through the link";
+         }},
+    };
+    for (const NamingRoute& route : kNamingRoutes) {
+        for (const auto& t : takers) {
+            SCOPED_TRACE(std::string(route.what) + ", the name taken by " + t.what);
+            ASSERT_TRUE(startAfresh());
+            NamingDisk disk(route);
+            ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+            bool took = false;
+            disk.atNextWrite = [&] { took = t.take(); };
+            EXPECT_EQ(m_printer->ImprimeCheque("001", "2,00", "Beltrano", "Santos", "15/03/24", ""), 1);
+            EXPECT_TRUE(took);
+            EXPECT_TRUE(logLines().last().contains(QStringLiteral("impresso em 000003-cheque.txt")))
+                << logLines().last().toStdString();
+            EXPECT_TRUE(paper(QStringLiteral("000003-cheque.txt")).contains(QStringLiteral("Beltrano")));
+            t.check();
+            QStringList sheets;
+            for (const QString& entry : m_printer->reportEntries())
+                sheets << entry.section(QStringLiteral(" | "), 0, 0);
+            EXPECT_EQ(sheets, (QStringList{"000001-cheque.txt", "000003-cheque.txt"}));
+            EXPECT_EQ(QDir(paperFolder)
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      (QStringList{"000001-cheque.txt", "000002-cheque.txt", "000003-cheque.txt"}));
+            EXPECT_EQ(m_printer->FechaPorta(), 1) << "nothing of the cycle lost";
+        }
+    }
+}
+
+// The memory turns unreadable while the check's sheet is written, and the paper folder
+// will not give the sheet up (its immutable flag): the check is refused for the memory,
+// the sheet stays as printed with its number, and the cycle is told as not ended well.
+TEST_F(PrinterTest, SheetOfACheckTheMemoryRefusedThatCannotGoIsToldAtTheClose) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+    const QByteArray memory = readBytes(m_printer->memoryPath());
+    std::optional<RefusedOpening> refused;
+    std::optional<ImmutableFlag> kept;
+    {
+        NamingDisk disk(kNamingRoutes[0]);
+        // The sheet has its name by the time its folder is synced.
+        disk.atNextFolderSync = [&] {
+            refused.emplace(m_printer->memoryPath());
+            kept.emplace(m_printer->paperFolder());
+        };
+        const qint16 answer = m_printer->ImprimeCheque("001", "2,00", "Beltrano", "Santos", "15/03/24", "");
+        ASSERT_TRUE(refused && kept);
+        if (!refused->isSet() || !kept->isSet())
+            GTEST_SKIP() << "no listener refuses openings here, or no immutable flag is kept";
+        EXPECT_EQ(answer, 0);
+        EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" = 0 ; memória não pôde ser lida")))
+            << logLines().last().toStdString();
+    }
+    kept->lift();
+    refused->lift();
+    EXPECT_EQ(paperFiles(), (QStringList{"000001-cheque.txt", "000002-cheque.txt"}));
+    EXPECT_EQ(paperLines(QStringLiteral("000002-cheque.txt")).size(), EmulatedKx41::kFaceLines);
+    EXPECT_EQ(m_printer->FechaPorta(), 0);
+    EXPECT_TRUE(logLines().last().endsWith(
+        QStringLiteral("FechaPorta() = 0 ; um documento do ciclo não pôde ser gravado")))
+        << logLines().last().toStdString();
+    EXPECT_EQ(readBytes(m_printer->memoryPath()), memory);
+
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_FALSE(printCheck("001", "3,00").isEmpty());
+    EXPECT_EQ(paperFiles().last(), QStringLiteral("000003-cheque.txt"));
+    EXPECT_EQ(m_printer->reportEntries().size(), 2);
+}
+
+namespace {
+
+// The names made in a folder, created or moved in, while this lives, as the kernel
+// tells them.
+class NamesMade {
+public:
+    explicit NamesMade(const QString& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        m_set = m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                                 IN_CREATE | IN_MOVED_TO) >= 0;
+    }
+    ~NamesMade() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    NamesMade(const NamesMade&) = delete;
+    NamesMade& operator=(const NamesMade&) = delete;
+
+    bool isSet() const { return m_set; }
+    // The names made since the last call.
+    QStringList names() const {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (const char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0) names << QFile::decodeName(event->name);
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_fd;
+    bool m_set = false;
+};
+
+} // namespace
+
+// A check the memory refuses, as the printer finds it unreadable before printing,
+// never reaches the paper, not even for a moment: the paper folder sees no file made.
+TEST_F(PrinterTest, CheckRefusedByAnUnreadableMemoryNeverReachesThePaper) {
+    const QString backup = m_dir.path() + QStringLiteral("/memoria.bak");
+    const struct {
+        const char* what;
+        RefusedOpening::What refusing;
+        bool atStart; // else a memory the running printer never read takes the file's place
+    } cases[] = {
+        {"opening refused at the start", RefusedOpening::Openings, true},
+        {"reading refused at the start", RefusedOpening::Reads, true},
+        {"opening refused, put there under a running printer", RefusedOpening::Openings, false},
+        {"reading refused, put there under a running printer", RefusedOpening::Reads, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startAfresh());
+        ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+        const QString memory = m_printer->memoryPath();
+        if (c.atStart) {
+            m_printer.reset();
+        } else {
+            ASSERT_TRUE(QFile::copy(memory, backup) && QFile::remove(memory) &&
+                        QFile::rename(backup, memory));
+        }
+        RefusedOpening refused(memory, c.refusing);
+        if (!refused.isSet()) GTEST_SKIP() << "the kernel asks no listener before a file is opened or read";
+        if (c.atStart) {
+            reopen();
+            ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        }
+        NamesMade made(m_printer->paperFolder());
+        ASSERT_TRUE(made.isSet());
+        EXPECT_EQ(m_printer->ImprimeCheque("001", "2,00", "Fulano", "Campinas", "15/03/24", ""), 0);
+        EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" = 0 ; memória não pôde ser lida")))
+            << logLines().last().toStdString();
+        EXPECT_EQ(made.names(), QStringList());
+
+        // The watch sees the paper a check does reach.
+        refused.lift();
+        ASSERT_FALSE(printCheck("001", "2,00").isEmpty());
+        EXPECT_TRUE(made.names().contains(QStringLiteral("000002-cheque.txt")));
+    }
+}
+
 TEST_F(PrinterTest, MalformedRegistrationsAreRefused) {
     ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
     struct Bank {
