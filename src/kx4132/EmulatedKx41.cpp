@@ -36,9 +36,16 @@ const QByteArray kReportHeader = QByteArrayLiteral("[Relatorio]\n");
 // The memory file is there but cannot be read: nothing is done with what is held.
 const QString kMemoryUnread = QStringLiteral("memória não pôde ser lida");
 
-QString sheetName(int number, const QString& kind) {
+// Six digits at least, as the folders written before hold them, so that they still
+// sort by name up to 999999; more past it.
+QString sheetName(qint64 number, const QString& kind) {
     return QStringLiteral("%1-%2.txt").arg(number, 6, 10, QLatin1Char('0')).arg(kind);
 }
+
+// A sheet number has up to eighteen digits, so that the one after it still counts
+// right: a longer run of digits is no sheet's number, and no sheet comes after the last.
+constexpr qint64 kLastSheetNumber = 999'999'999'999'999'999;
+const QString kSheetDigits = QStringLiteral("([0-9]{1,18})");
 
 // The number of a report line as the printer writes it, from p to its line end: "N="
 // and six fields, the last, a date, ending in a printable character (nothing a reader
@@ -610,7 +617,7 @@ QStringList EmulatedKx41::reportEntries() {
 
 // ---------------------------------------------------------------- paper
 
-bool EmulatedKx41::sheetTaken(int number) const {
+bool EmulatedKx41::sheetTaken(qint64 number) const {
     // Whatever stands under the name, a folder, a FIFO, a link even to nothing, takes
     // its number; the name itself is looked at, never where it leads.
     for (const QString& kind : {kCheckSheet, kTextSheet}) {
@@ -621,16 +628,23 @@ bool EmulatedKx41::sheetTaken(int number) const {
     return false;
 }
 
-int EmulatedKx41::lastPaperNumber() const {
-    int last = 0;
-    static const QRegularExpression numbered(QStringLiteral("^([0-9]{6})-"));
+qint64 EmulatedKx41::lastPaperNumber() {
+    qint64 last = 0;
+    static const QRegularExpression numbered(QStringLiteral("^") + kSheetDigits + QStringLiteral("-"));
     // Every entry, of whatever kind, links to nothing too.
     for (QDirIterator it(paperFolder(),
                          QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
          it.hasNext();) {
         it.next();
+        // A sheet's hidden file that a killed print left (its twin, on a file system
+        // of hard links) changed the folder, which is why it is read: it goes now. The
+        // application's folder lock keeps any other run from writing here meanwhile.
+        if (platform::isReplaceLeftover(it.fileName())) {
+            platform::removeReplaceLeftover(it.filePath());
+            continue;
+        }
         const auto m = numbered.match(it.fileName());
-        if (m.hasMatch()) last = std::max(last, m.captured(1).toInt());
+        if (m.hasMatch()) last = std::max(last, m.captured(1).toLongLong());
     }
     return last;
 }
@@ -638,14 +652,14 @@ int EmulatedKx41::lastPaperNumber() const {
 std::optional<EmulatedKx41::PaperMark> EmulatedKx41::storedPaperMark() const {
     QFile file(paperMarkPath());
     if (!platform::openRegularFile(file)) return std::nullopt;
-    static const QRegularExpression sheet(QStringLiteral("^Folha=([0-9]{1,6})$"));
+    static const QRegularExpression sheet(QStringLiteral("^Folha=") + kSheetDigits + QStringLiteral("$"));
     static const QRegularExpression folder(
         QStringLiteral("^Pasta=([0-9]{1,20}),([0-9]{1,20}),([0-9]{1,19}),([0-9]{1,19})$"));
-    std::optional<int> last;
+    std::optional<qint64> last;
     std::optional<platform::FileStamp> stamp;
     for (const QByteArray& line : file.read(1024).split('\n')) {
         const QString text = QString::fromLatin1(line).trimmed();
-        if (const auto m = sheet.match(text); m.hasMatch()) last = m.captured(1).toInt();
+        if (const auto m = sheet.match(text); m.hasMatch()) last = m.captured(1).toLongLong();
         if (const auto m = folder.match(text); m.hasMatch()) {
             bool ok[4] = {};
             platform::FileStamp s;
@@ -661,6 +675,9 @@ std::optional<EmulatedKx41::PaperMark> EmulatedKx41::storedPaperMark() const {
 }
 
 bool EmulatedKx41::knowLastSheet() {
+    // Taken before the folder is read, so that nothing that comes meanwhile is missed;
+    // the leftovers the reading removes change it, which the mark stored with the sheet,
+    // taken afterwards, settles.
     const std::optional<platform::FileStamp> now = platform::folderStampOf(paperFolder());
     if (!now) return false;
     if (m_paper && m_paper->folder == *now) return true;
@@ -672,7 +689,7 @@ bool EmulatedKx41::knowLastSheet() {
     return true;
 }
 
-void EmulatedKx41::markLastSheet(int last) {
+void EmulatedKx41::markLastSheet(qint64 last) {
     const std::optional<platform::FileStamp> now = platform::folderStampOf(paperFolder());
     if (!now) {
         m_paper.reset();
@@ -703,7 +720,8 @@ bool EmulatedKx41::writePaper(const QString& kind, const QStringList& lines, QSt
     // left behind.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (sheetTaken(m_paper->last + 1)) m_paper->last = lastPaperNumber();
-        const int number = m_paper->last + 1;
+        if (m_paper->last >= kLastSheetNumber) break;
+        const qint64 number = m_paper->last + 1;
         const QString name = sheetName(number, kind);
         const platform::FileWrite written =
             platform::writeNewFile(paperFolder() + u'/' + name, text.toUtf8());

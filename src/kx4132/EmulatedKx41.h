@@ -143,11 +143,13 @@ private:
     // The paper folder's last sheet number, and how the folder stood when it was known:
     // while the folder stands so, no sheet came or went but the printer's own.
     struct PaperMark {
-        int last = 0;
+        qint64 last = 0;
         platform::FileStamp folder;
     };
-    bool sheetTaken(int number) const;
-    int lastPaperNumber() const;
+    bool sheetTaken(qint64 number) const;
+    // The highest sheet number in the paper folder, read whole; the writer's own
+    // leftovers there are removed on the way.
+    qint64 lastPaperNumber();
     // The mark papel.ini holds, when it reads as one.
     std::optional<PaperMark> storedPaperMark() const;
     // The last sheet is known from the folder as it stands now: from the mark held or
@@ -155,7 +157,7 @@ private:
     bool knowLastSheet();
     // Takes last as the last sheet and stores the mark, telling with the next call
     // when it could not be stored.
-    void markLastSheet(int last);
+    void markLastSheet(qint64 last);
     // The answer a failing operation is to give, when it is to fail.
     std::optional<qint16> forcedAnswer(const QString& operation) const;
     qint16 logged(const QString& call, qint16 answer, const QString& note = QString());

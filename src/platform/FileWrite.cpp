@@ -85,6 +85,25 @@ void syncFolder(const QString& folder) {
     ::close(fd);
 }
 
+// The answers of a call that cannot place a name on this file system at all, as
+// against a name taken (EEXIST) or a folder that refuses.
+bool placesNoName(int error) {
+    return error == EINVAL || error == ENOSYS || error == EPERM || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// The third way to a new name: made only when free, and never through a link
+// (O_EXCL), then written. What it made goes again when the bytes do not all reach the
+// disk.
+FileWrite writeUnderFreeName(const QByteArray& name, const QByteArray& bytes) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return FileWrite::NotOpened;
+    if (writeAndClose(fd, bytes, true)) return FileWrite::Done;
+    ::unlink(name.constData());
+    return FileWrite::NotWritten;
+}
+
+} // namespace
+
 // Whether a file name is one createBeside gives.
 bool isReplaceLeftover(const QString& fileName) {
     if (fileName.size() != kLeftoverPrefix.size() + kLeftoverRandomChars ||
@@ -95,10 +114,24 @@ bool isReplaceLeftover(const QString& fileName) {
     return true;
 }
 
-} // namespace
+bool removeReplaceLeftover(const QString& path) {
+    if (!isReplaceLeftover(QFileInfo(path).fileName())) return false;
+    const QByteArray name = encoded(path);
+    // Only a plain file can be one we wrote; a link of that name is someone else's.
+    struct stat st {};
+    return ::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(name.constData()) == 0;
+}
 
 bool DiskSeam::close(int fd) {
     return ::close(fd) == 0;
+}
+
+bool DiskSeam::renameWithoutReplace(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0;
+}
+
+bool DiskSeam::link(const char* from, const char* to) {
+    return ::link(from, to) == 0;
 }
 
 DiskSeam& realDisk() {
@@ -183,28 +216,33 @@ FileWrite writeNewFile(const QString& path, const QByteArray& bytes) {
         return FileWrite::NotWritten;
     }
     // Neither takes a name that stands for anything, a link included; a file system
-    // without the first has hard links.
+    // without the first may have hard links. A name taken (EEXIST) is told as such.
     const QByteArray name = encoded(path);
-    bool placed =
-        ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0;
+    bool placed = disk().renameWithoutReplace(temporary.constData(), name.constData());
+    bool nowhere = false;
     if (!placed) {
-        if (errno == EINVAL || errno == ENOSYS) placed = ::link(temporary.constData(), name.constData()) == 0;
+        if (placesNoName(errno)) {
+            placed = disk().link(temporary.constData(), name.constData());
+            nowhere = !placed && placesNoName(errno);
+        }
         ::unlink(temporary.constData());
     }
-    if (!placed) return FileWrite::NotOpened;
+    if (nowhere) {
+        // Neither call works here (FAT or exFAT through FUSE): the hidden file is gone
+        // before the name is made, and the bytes are written under the name itself.
+        const FileWrite written = writeUnderFreeName(name, bytes);
+        if (written != FileWrite::Done) return written;
+    } else if (!placed) {
+        return FileWrite::NotOpened;
+    }
     syncFolder(QFileInfo(path).path());
     return FileWrite::Done;
 }
 
 void removeReplaceLeftovers(const QString& folder) {
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!isReplaceLeftover(name)) continue;
-        const QByteArray path = encoded(folder + u'/' + name);
-        // Only a plain file can be one we wrote; a link of that name is someone else's.
-        struct stat st {};
-        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.constData());
-    }
+    for (const QString& name : names)
+        removeReplaceLeftover(folder + u'/' + name);
 }
 
 FileWrite appendToFile(const QString& path, const QByteArray& bytes) {

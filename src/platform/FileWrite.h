@@ -44,12 +44,19 @@ FileWrite replaceFile(const QString& path, const QByteArray& bytes, Replacing ho
 // Writes bytes as a new file under path, whole and on the disk before it takes the name:
 // nothing may stand under the name, not even a link that leads nowhere, and nothing is
 // ever written through one. NotOpened when something does, or the folder takes no file.
+// Where the file system can place a name by neither call (FAT or exFAT through FUSE),
+// the name itself is made, only if free, and written: a run killed meanwhile leaves the
+// file cut short under it.
 FileWrite writeNewFile(const QString& path, const QByteArray& bytes);
 
-// Removes the files of the folder (not of its subfolders) that a replace left behind
-// when its run was killed: plain files of the names it gives them, nothing else. Only where no other run may
-// be replacing files there.
+// Removes the files of the folder (not of its subfolders) that a replace or a new file
+// left behind when its run was killed: plain files of the names they give them, nothing
+// else. Only where no other run may be writing files there.
 void removeReplaceLeftovers(const QString& folder);
+// Whether a file name is one of those, for a reader that lists the folder anyway.
+bool isReplaceLeftover(const QString& fileName);
+// Removes path when it is one of those files; true when it was removed.
+bool removeReplaceLeftover(const QString& path);
 
 // Adds bytes at the end of the file, made when absent. When not all of them go in,
 // what went in is taken out again (a file made for them is removed).
@@ -60,7 +67,8 @@ FileWrite appendToFile(const QString& path, const QByteArray& bytes);
 // when its bytes did not all reach the disk.
 int writeErrorNumber(FileWrite result);
 
-// Where the bytes meet the disk. Tests put a disk that fills up in its place.
+// Where the bytes and the names meet the disk. Tests put a disk that fills up, or one
+// that lacks a call, in its place.
 class DiskSeam {
 public:
     virtual ~DiskSeam() = default;
@@ -72,6 +80,11 @@ public:
     // there (a network file system may tell a lost write only then). The descriptor is
     // closed either way. The real close unless a disk says otherwise.
     virtual bool close(int fd);
+    // Gives the file at from the name to only when nothing stands under it (renameat2
+    // without replace), and makes a second name to for it only then (a hard link);
+    // false, with errno, when not. The real calls unless a disk says otherwise.
+    virtual bool renameWithoutReplace(const char* from, const char* to);
+    virtual bool link(const char* from, const char* to);
 };
 
 // The real disk; the one in use, the real one unless a test installed another.

@@ -4,6 +4,8 @@
 #include "support/FifoWatchdog.h"
 #include "support/FullDisk.h"
 #include "support/GoldenText.h"
+#include "support/ImmutableFlag.h"
+#include "support/NamingRoutes.h"
 #include "support/QtPrinting.h"
 #include "support/RefusedOpening.h"
 
@@ -15,10 +17,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using kx4132::EmulatedKx41;
 
@@ -1143,6 +1148,337 @@ TEST_F(PrinterTest, PrintersSharingAFolderNumberTheirPaperOn) {
     ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
     ASSERT_FALSE(printCheck("001", "7,00").isEmpty());
     EXPECT_EQ(paperFiles(), QStringList{"000001-cheque.txt"});
+}
+
+// Past 999999 the numbers go on in names of seven digits and more, which the printer
+// finds in the folder after a restart, papel.ini lost, and reads back from papel.ini:
+// a sheet copied in unseen (the folder's time set back) is not looked for while the
+// folder stands as the mark says.
+TEST_F(PrinterTest, SheetNumbersGoOnPastSixDigits) {
+    const QString paperFolder = folder() + QStringLiteral("/papel/");
+    auto check = [this](const QByteArray& amount) {
+        return m_printer->ImprimeCheque("001", amount, "Fulano de Tal", "Campinas", "15/03/24", "");
+    };
+    for (const bool markLost : {false, true}) {
+        SCOPED_TRACE(markLost ? "papel.ini lost at the restart" : "papel.ini kept");
+        ASSERT_TRUE(startAfresh());
+        ASSERT_TRUE(QDir().mkpath(paperFolder));
+        writeBytes(paperFolder + QStringLiteral("999999-cheque.txt"), "folha\n");
+        EXPECT_EQ(check("1,00"), 1);
+        if (markLost) ASSERT_TRUE(QFile::remove(m_printer->paperMarkPath()));
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        EXPECT_EQ(check("2,00"), 1);
+        EXPECT_EQ(paperFiles(),
+                  (QStringList{"1000000-cheque.txt", "1000001-cheque.txt", "999999-cheque.txt"}));
+        EXPECT_TRUE(paper(QStringLiteral("1000001-cheque.txt")).contains(QStringLiteral("Fulano de Tal")));
+        const QStringList entries = m_printer->reportEntries();
+        ASSERT_EQ(entries.size(), 2);
+        EXPECT_TRUE(entries[0].startsWith(QStringLiteral("1000000-cheque.txt | 001 | 1,00")));
+        EXPECT_TRUE(entries[1].startsWith(QStringLiteral("1000001-cheque.txt | 001 | 2,00")));
+        EXPECT_TRUE(readBytes(m_printer->paperMarkPath()).contains("\nFolha=1000001\n"));
+
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        const QByteArray paperPath = QFile::encodeName(paperFolder);
+        struct stat before {};
+        ASSERT_EQ(::stat(paperPath.constData(), &before), 0);
+        const auto stamp = platform::folderStampOf(paperFolder);
+        ASSERT_TRUE(QFile::copy(paperFolder + QStringLiteral("1000000-cheque.txt"),
+                                paperFolder + QStringLiteral("1000040-cheque.txt")));
+        const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, paperPath.constData(), times, 0), 0);
+        ASSERT_EQ(platform::folderStampOf(paperFolder), stamp);
+        EXPECT_EQ(check("3,00"), 1);
+        EXPECT_TRUE(logLines().last().contains(QStringLiteral("impresso em 1000002-cheque.txt")))
+            << logLines().last().toStdString();
+    }
+}
+
+// A run of digits longer than any sheet number is no sheet's name, in the folder or in
+// papel.ini, and never wraps round; after the last number there is, no sheet is printed.
+TEST_F(PrinterTest, NumberBeyondTheCountIsNoSheetsNumber) {
+    const QString paperFolder = folder() + QStringLiteral("/papel/");
+    const struct {
+        const char* what;
+        std::function<void(EmulatedKx41&)> layDown;
+        const char* nextSheet; // nothing when the check is refused
+    } cases[] = {
+        {"thirty digits in a name",
+         [&](EmulatedKx41&) {
+             writeBytes(paperFolder + QStringLiteral("123456789012345678901234567890-cheque.txt"), "x\n");
+         },
+         "000002-cheque.txt"},
+        {"the highest number a count holds, in a name",
+         [&](EmulatedKx41&) {
+             writeBytes(paperFolder + QStringLiteral("9223372036854775807-texto.txt"), "x\n");
+         },
+         "000002-cheque.txt"},
+        {"thirty digits in papel.ini",
+         [&](EmulatedKx41& p) {
+             QByteArray mark = readBytes(p.paperMarkPath());
+             ASSERT_TRUE(mark.contains("\nFolha=1\n"));
+             writeBytes(p.paperMarkPath(),
+                        mark.replace("\nFolha=1\n", "\nFolha=123456789012345678901234567890\n"));
+         },
+         "000002-cheque.txt"},
+        {"the last sheet number in a name",
+         [&](EmulatedKx41&) {
+             writeBytes(paperFolder + QStringLiteral("999999999999999999-cheque.txt"), "x\n");
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startAfresh());
+        ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+        c.layDown(*m_printer);
+        reopen();
+        ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        const QStringList before = paperFiles();
+        const qint16 answer = m_printer->ImprimeCheque("001", "2,00", "Fulano", "Campinas", "15/03/24", "");
+        if (!c.nextSheet) {
+            EXPECT_EQ(answer, 0);
+            EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" = 0 ; papel não pôde ser gravado")))
+                << logLines().last().toStdString();
+            EXPECT_EQ(paperFiles(), before);
+            continue;
+        }
+        EXPECT_EQ(answer, 1);
+        EXPECT_TRUE(
+            logLines().last().contains(QStringLiteral("impresso em ") + QString::fromLatin1(c.nextSheet)))
+            << logLines().last().toStdString();
+    }
+}
+
+// A print killed between the sheet's hidden file and its name leaves that file in the
+// paper folder; on a file system of hard links, a second name of the sheet. The folder
+// changed, so the next printer reads it, and they go then; the sheet stays whole, and
+// nothing else goes, a link or a folder of such a name included. The mark then stored
+// is the folder as it stands, which the next print need not read again.
+TEST_F(PrinterTest, LeftoversOfAKilledPrintGoWhenThePaperFolderIsRead) {
+    const QString paperFolder = folder() + QStringLiteral("/papel/");
+    const QString sheet = paperFolder + QStringLiteral("000001-cheque.txt");
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+    const QByteArray face = readBytes(sheet);
+    // Names of the writer's leftovers, freed to be laid down as something else.
+    auto leftoverName = [&] {
+        const QString name = leftoverOfAKilledReplace(sheet);
+        return !name.isEmpty() && QFile::remove(name) ? QFileInfo(name).fileName() : QString();
+    };
+    const QString leftover = leftoverOfAKilledReplace(sheet);
+    const QString twin = leftoverName();
+    const QString link = leftoverName();
+    const QString subfolder = leftoverName();
+    ASSERT_FALSE(leftover.isEmpty() || twin.isEmpty() || link.isEmpty() || subfolder.isEmpty());
+    ASSERT_EQ(::link(QFile::encodeName(sheet).constData(), QFile::encodeName(paperFolder + twin).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(sheet, paperFolder + link));
+    ASSERT_TRUE(QDir().mkdir(paperFolder + subfolder));
+    const QString lookalike = twin.chopped(1);
+    writeBytes(paperFolder + lookalike, "do operador\n");
+
+    reopen();
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_FALSE(printCheck("001", "2,00").isEmpty());
+    QStringList expected = {"000001-cheque.txt", "000002-cheque.txt", link, subfolder, lookalike};
+    expected.sort();
+    QStringList left =
+        QDir(paperFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(readBytes(sheet), face);
+    EXPECT_EQ(QFileInfo(sheet).symLinkTarget(), QString());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(sheet).constData(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);
+    const auto stamp = platform::folderStampOf(paperFolder);
+    ASSERT_TRUE(stamp);
+    EXPECT_TRUE(readBytes(m_printer->paperMarkPath())
+                    .contains(QStringLiteral("\nPasta=%1,%2,%3,%4\n")
+                                  .arg(stamp->device)
+                                  .arg(stamp->inode)
+                                  .arg(stamp->size)
+                                  .arg(stamp->modifiedNs)
+                                  .toUtf8()))
+        << readBytes(m_printer->paperMarkPath()).toStdString();
+}
+
+// The next sheet's name taken while the sheet is written, by another printer's sheet, a
+// folder or a link to nothing, on every route a file system gives a new file: the check
+// goes on to the next number, and nothing is lost, written over or written through.
+TEST_F(PrinterTest, NumberTakenWhileTheSheetIsWrittenGoesToTheNext) {
+    const QString paperFolder = folder() + QStringLiteral("/papel/");
+    const QString taken = paperFolder + QStringLiteral("000002-cheque.txt");
+    const QString elsewhere = m_dir.path() + QStringLiteral("/fora.txt");
+    const QByteArray otherSheet = "folha de outra impressora\n";
+    const struct {
+        const char* what;
+        std::function<bool()> take;
+        std::function<void()> check; // what took the name, afterwards
+    } takers[] = {
+        {"another printer's sheet",
+         [&] {
+             QFile other(taken);
+             return other.open(QIODevice::NewOnly) && other.write(otherSheet) == otherSheet.size();
+         },
+         [&] { EXPECT_EQ(readBytes(taken), otherSheet); }},
+        {"a folder", [&] { return QDir().mkdir(taken); },
+         [&] { EXPECT_TRUE(QDir(taken).isEmpty() && QFileInfo(taken).isDir()); }},
+        {"a link to nothing", [&] { return QFile::link(elsewhere, taken); },
+         [&] {
+             EXPECT_TRUE(QFileInfo(taken).isSymLink());
+             EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "written through the link";
+         }},
+    };
+    for (const NamingRoute& route : kNamingRoutes) {
+        for (const auto& t : takers) {
+            SCOPED_TRACE(std::string(route.what) + ", the name taken by " + t.what);
+            ASSERT_TRUE(startAfresh());
+            NamingDisk disk(route);
+            ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+            bool took = false;
+            disk.atNextWrite = [&] { took = t.take(); };
+            EXPECT_EQ(m_printer->ImprimeCheque("001", "2,00", "Beltrano", "Santos", "15/03/24", ""), 1);
+            EXPECT_TRUE(took);
+            EXPECT_TRUE(logLines().last().contains(QStringLiteral("impresso em 000003-cheque.txt")))
+                << logLines().last().toStdString();
+            EXPECT_TRUE(paper(QStringLiteral("000003-cheque.txt")).contains(QStringLiteral("Beltrano")));
+            t.check();
+            QStringList sheets;
+            for (const QString& entry : m_printer->reportEntries())
+                sheets << entry.section(QStringLiteral(" | "), 0, 0);
+            EXPECT_EQ(sheets, (QStringList{"000001-cheque.txt", "000003-cheque.txt"}));
+            EXPECT_EQ(QDir(paperFolder)
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      (QStringList{"000001-cheque.txt", "000002-cheque.txt", "000003-cheque.txt"}));
+            EXPECT_EQ(m_printer->FechaPorta(), 1) << "nothing of the cycle lost";
+        }
+    }
+}
+
+// The memory turns unreadable while the check's sheet is written, and the paper folder
+// will not give the sheet up (its immutable flag): the check is refused for the memory,
+// the sheet stays as printed with its number, and the cycle is told as not ended well.
+TEST_F(PrinterTest, SheetOfACheckTheMemoryRefusedThatCannotGoIsToldAtTheClose) {
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+    const QByteArray memory = readBytes(m_printer->memoryPath());
+    std::optional<RefusedOpening> refused;
+    std::optional<ImmutableFlag> kept;
+    {
+        NamingDisk disk(kNamingRoutes[0]);
+        // The sheet has its name by the time its folder is synced.
+        disk.atNextFolderSync = [&] {
+            refused.emplace(m_printer->memoryPath());
+            kept.emplace(m_printer->paperFolder());
+        };
+        const qint16 answer = m_printer->ImprimeCheque("001", "2,00", "Beltrano", "Santos", "15/03/24", "");
+        ASSERT_TRUE(refused && kept);
+        if (!refused->isSet() || !kept->isSet())
+            GTEST_SKIP() << "no listener refuses openings here, or no immutable flag is kept";
+        EXPECT_EQ(answer, 0);
+        EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" = 0 ; memória não pôde ser lida")))
+            << logLines().last().toStdString();
+    }
+    kept->lift();
+    refused->lift();
+    EXPECT_EQ(paperFiles(), (QStringList{"000001-cheque.txt", "000002-cheque.txt"}));
+    EXPECT_EQ(paperLines(QStringLiteral("000002-cheque.txt")).size(), EmulatedKx41::kFaceLines);
+    EXPECT_EQ(m_printer->FechaPorta(), 0);
+    EXPECT_TRUE(logLines().last().endsWith(
+        QStringLiteral("FechaPorta() = 0 ; um documento do ciclo não pôde ser gravado")))
+        << logLines().last().toStdString();
+    EXPECT_EQ(readBytes(m_printer->memoryPath()), memory);
+
+    ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+    ASSERT_FALSE(printCheck("001", "3,00").isEmpty());
+    EXPECT_EQ(paperFiles().last(), QStringLiteral("000003-cheque.txt"));
+    EXPECT_EQ(m_printer->reportEntries().size(), 2);
+}
+
+namespace {
+
+// The names made in a folder, created or moved in, while this lives, as the kernel
+// tells them.
+class NamesMade {
+public:
+    explicit NamesMade(const QString& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        m_set = m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                                 IN_CREATE | IN_MOVED_TO) >= 0;
+    }
+    ~NamesMade() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    NamesMade(const NamesMade&) = delete;
+    NamesMade& operator=(const NamesMade&) = delete;
+
+    bool isSet() const { return m_set; }
+    // The names made since the last call.
+    QStringList names() const {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (const char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0) names << QFile::decodeName(event->name);
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_fd;
+    bool m_set = false;
+};
+
+} // namespace
+
+// A check the memory refuses, as the printer finds it unreadable before printing,
+// never reaches the paper, not even for a moment: the paper folder sees no file made.
+TEST_F(PrinterTest, CheckRefusedByAnUnreadableMemoryNeverReachesThePaper) {
+    const QString backup = m_dir.path() + QStringLiteral("/memoria.bak");
+    const struct {
+        const char* what;
+        RefusedOpening::What refusing;
+        bool atStart; // else a memory the running printer never read takes the file's place
+    } cases[] = {
+        {"opening refused at the start", RefusedOpening::Openings, true},
+        {"reading refused at the start", RefusedOpening::Reads, true},
+        {"opening refused, put there under a running printer", RefusedOpening::Openings, false},
+        {"reading refused, put there under a running printer", RefusedOpening::Reads, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startAfresh());
+        ASSERT_FALSE(printCheck("001", "1,00").isEmpty());
+        const QString memory = m_printer->memoryPath();
+        if (c.atStart) {
+            m_printer.reset();
+        } else {
+            ASSERT_TRUE(QFile::copy(memory, backup) && QFile::remove(memory) &&
+                        QFile::rename(backup, memory));
+        }
+        RefusedOpening refused(memory, c.refusing);
+        if (!refused.isSet()) GTEST_SKIP() << "the kernel asks no listener before a file is opened or read";
+        if (c.atStart) {
+            reopen();
+            ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+        }
+        NamesMade made(m_printer->paperFolder());
+        ASSERT_TRUE(made.isSet());
+        EXPECT_EQ(m_printer->ImprimeCheque("001", "2,00", "Fulano", "Campinas", "15/03/24", ""), 0);
+        EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" = 0 ; memória não pôde ser lida")))
+            << logLines().last().toStdString();
+        EXPECT_EQ(made.names(), QStringList());
+
+        // The watch sees the paper a check does reach.
+        refused.lift();
+        ASSERT_FALSE(printCheck("001", "2,00").isEmpty());
+        EXPECT_TRUE(made.names().contains(QStringLiteral("000002-cheque.txt")));
+    }
 }
 
 TEST_F(PrinterTest, MalformedRegistrationsAreRefused) {

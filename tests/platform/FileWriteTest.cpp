@@ -5,6 +5,7 @@
 #include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/ImmutableFlag.h"
+#include "support/NamingRoutes.h"
 #include "support/QtPrinting.h"
 
 #include <QDir>
@@ -552,5 +553,141 @@ TEST(FileWrite, NewFileTakesOnlyAFreeName) {
         EXPECT_EQ(is.st_ino, was.st_ino);
         EXPECT_EQ(is.st_mode, was.st_mode);
         EXPECT_EQ(is.st_size, was.st_size);
+    }
+}
+
+// A new file takes its name by whichever call the file system has: renamed without
+// replace, linked, or, where neither works, made under the name itself. On every route
+// it is whole under its name once the folder is synced and nothing is left beside; a
+// name already taken, by a file, a folder or a link to nothing, stays as it stood, and
+// nothing is written through the link.
+TEST(FileWrite, NewFileTakesOnlyAFreeNameOnEveryRoute) {
+    const NamingRoute routes[] = {
+        kNamingRoutes[0],
+        kNamingRoutes[1],
+        {"hard link, a kernel without the rename", ENOSYS},
+        kNamingRoutes[2],
+        {"made under its name, as on FAT", EINVAL, EPERM},
+        {"made under its name, a file system with neither call", ENOSYS, EOPNOTSUPP},
+    };
+    // Larger than a page, so that a file cut short shows.
+    const QByteArray sheet = text(100000, 'f');
+    for (const NamingRoute& route : routes) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString name = dir.filePath("000002-cheque.txt");
+        const QString elsewhere = dir.filePath("fora.txt");
+        const struct {
+            const char* what;
+            std::function<bool()> layDown; // what stands under name beforehand
+        } stands[] = {
+            {"nothing", [] { return true; }},
+            {"a file", [&] { return (writeBytes(name, "velho"), QFileInfo(name).isFile()); }},
+            {"a folder", [&] { return QDir().mkdir(name); }},
+            {"a link to nothing", [&] { return QFile::link(elsewhere, name); }},
+        };
+        for (const auto& s : stands) {
+            SCOPED_TRACE(std::string(route.what) + ", under the name " + s.what);
+            ASSERT_TRUE(QDir(dir.path()).removeRecursively() && QDir().mkpath(dir.path()));
+            ASSERT_TRUE(s.layDown());
+            const QStringList before = entries(dir.path());
+            const QByteArray bytesBefore = readBytes(name);
+            struct stat was {};
+            const bool stood = ::lstat(QFile::encodeName(name).constData(), &was) == 0;
+
+            NamingDisk disk(route);
+            bool synced = false;
+            QByteArray atSync;
+            QStringList entriesAtSync;
+            disk.atNextFolderSync = [&] {
+                synced = true;
+                atSync = readBytes(name);
+                entriesAtSync = entries(dir.path());
+            };
+            const FileWrite written = platform::writeNewFile(name, sheet);
+            if (!stood) {
+                EXPECT_EQ(written, FileWrite::Done);
+                EXPECT_TRUE(synced);
+                EXPECT_TRUE(atSync == sheet)
+                    << "the folder synced with " << atSync.size() << " bytes in place";
+                EXPECT_EQ(entriesAtSync, QStringList{"000002-cheque.txt"});
+                EXPECT_TRUE(readBytes(name) == sheet);
+                EXPECT_EQ(entries(dir.path()), QStringList{"000002-cheque.txt"});
+                continue;
+            }
+            EXPECT_EQ(written, FileWrite::NotOpened);
+            EXPECT_EQ(entries(dir.path()), before) << "nothing made beside";
+            EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "nothing written through the link";
+            EXPECT_EQ(readBytes(name), bytesBefore);
+            struct stat is {};
+            ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &is), 0);
+            EXPECT_EQ(is.st_ino, was.st_ino);
+            EXPECT_EQ(is.st_mode, was.st_mode);
+            EXPECT_EQ(is.st_size, was.st_size);
+        }
+    }
+}
+
+namespace {
+
+// A disk that fails the file under one name, and only it: the write after part of its
+// bytes, its flush, or its close.
+class FailingUnderAName : public NamingDisk {
+public:
+    enum Failing { Write, Flush, Close };
+    FailingUnderAName(const NamingRoute& route, QString name, Failing failing)
+        : NamingDisk(route), m_name(std::move(name)), m_failing(failing) {}
+    bool write(int fd, const char* data, qint64 size) override {
+        if (m_failing != Write || !isTheName(fd)) return NamingDisk::write(fd, data, size);
+        platform::realDisk().write(fd, data, size / 2);
+        errno = ENOSPC;
+        return false;
+    }
+    bool flush(int fd) override {
+        if (m_failing != Flush || !isTheName(fd)) return NamingDisk::flush(fd);
+        errno = EIO;
+        return false;
+    }
+    bool close(int fd) override {
+        const bool failing = m_failing == Close && isTheName(fd);
+        const bool closed = platform::realDisk().close(fd);
+        if (!failing) return closed;
+        errno = EIO;
+        return false;
+    }
+
+private:
+    bool isTheName(int fd) const {
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        char name[4096];
+        const ssize_t n = ::readlink(link.constData(), name, sizeof name);
+        return n > 0 && QFile::decodeName(QByteArray(name, n)) == m_name;
+    }
+
+    QString m_name;
+    Failing m_failing;
+};
+
+} // namespace
+
+// Made under its name, a new file whose bytes do not all reach the disk goes again:
+// the failure is told and nothing is left, under the name or beside it.
+TEST(FileWrite, NewFileMadeUnderItsNameGoesWhenNotWrittenWhole) {
+    const struct {
+        const char* what;
+        FailingUnderAName::Failing failing;
+    } cases[] = {
+        {"the disk full part-way", FailingUnderAName::Write},
+        {"the flush failing", FailingUnderAName::Flush},
+        {"the close failing", FailingUnderAName::Close},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString name = QFileInfo(dir.filePath("000002-cheque.txt")).absoluteFilePath();
+        FailingUnderAName disk(kNamingRoutes[2], name, c.failing);
+        EXPECT_EQ(platform::writeNewFile(name, text(100000, 'f')), FileWrite::NotWritten);
+        EXPECT_EQ(entries(dir.path()), QStringList());
     }
 }
