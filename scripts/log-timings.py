@@ -278,7 +278,9 @@ def lay_down_printer(build, folder, documents):
 def next_sheet(printer):
     """The paper file the printer's next check goes to: numbered after its last sheet."""
     paper = os.path.join(printer, "papel")
-    numbers = [int(name[:6]) for name in os.listdir(paper) if name[:6].isdigit()] if os.path.isdir(paper) else []
+    names = os.listdir(paper) if os.path.isdir(paper) else []
+    # Six digits at least, more past 999999.
+    numbers = [int(m.group(1)) for m in map(re.compile(r"([0-9]{1,18})-").match, names) if m]
     return f"{max(numbers, default=0) + 1:06d}-cheque.txt"
 
 
