@@ -305,15 +305,17 @@ TEST_F(RelatoTest, ReImprimirHandsTheCheckBackToTheMainWindow) {
     EXPECT_EQ(logIndexes().size(), 4);
 }
 
-// Entered by Tab from "Excluir Cheque", the list shows its first line unselected. Space
-// or Ctrl+Space there selects that line alone, and its check is the one Re-Imprimir
-// hands back and the one "Cheque selecionado" cancels.
+// Entered by Tab from "Excluir Cheque", the list shows its first line unselected. Space,
+// Ctrl+Space or Shift+Down there selects that line alone, and its check is the one
+// Re-Imprimir hands back and the one "Cheque selecionado" cancels.
 TEST_F(RelatoTest, FirstKeyOnTheLineTheEntryShowsTakesThatLinesCheck) {
     addLog({"0000000001", "001", "10,", "01/03/24", "PRIMEIRO", "X", "10"});
     addLog({"0000000002", "237", "20,", "02/03/24", "SEGUNDO", "Y", "11"});
     Main* main = openMain();
     ASSERT_TRUE(main);
-    const ListKey keys[] = {{"Space", Qt::Key_Space}, {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier}};
+    const ListKey keys[] = {{"Space", Qt::Key_Space},
+                            {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier},
+                            {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier}};
     for (const bool cancel : {false, true}) {
         for (const ListKey& key : keys) {
             SCOPED_TRACE(testing::Message() << key.name << (cancel ? ", Cancelar Cheque" : ", Re-Imprimir"));

@@ -208,6 +208,9 @@ TEST_F(WindowEntryTest, ListEnteredWithNoLinePickedShowsItsFirstLineAndTakesItWi
     QList<Keys> sequences;
     for (const ListKey& key : kFirstListKeys)
         sequences.append({QString::fromLatin1(key.name), {key}});
+    // Selections made past the current line, or with none.
+    sequences.append({"Shift+Down", {{"Shift+Down", Qt::Key_Down, Qt::ShiftModifier}}});
+    sequences.append({"Ctrl+A", {{"Ctrl+A", Qt::Key_A, Qt::ControlModifier}}});
     for (const auto& r : rows) {
         for (const Keys& sequence : sequences) {
             SCOPED_TRACE(testing::Message() << r.window << ", " << sequence.name.toStdString());
