@@ -16,6 +16,7 @@
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <functional>
 
 using platform::button;
 using platform::optionButton;
@@ -64,8 +66,19 @@ public:
 
     bool lineChosen() const { return m_chosen && currentIndex().isValid(); }
     void setLineChosen(bool chosen) { m_chosen = chosen; }
-    // A mouse press is under way: the line it makes current is settled by the click.
-    bool pressing() const { return m_pressing; }
+    // A mouse press or a key is under way: the lines it selects are settled once it
+    // has been handled.
+    bool pressing() const { return m_pressing || m_keying; }
+    // Runs once a key has changed the current line or the lines selected.
+    std::function<void()> keyChangedLines;
+
+    // The topmost line selected; invalid for none.
+    QModelIndex firstSelected() const {
+        QModelIndex first;
+        for (const QItemSelectionRange& range : selectionModel()->selection())
+            if (!first.isValid() || range.top() < first.row()) first = model()->index(range.top(), 0);
+        return first;
+    }
 
     void reset() override {
         QListView::reset();
@@ -81,13 +94,29 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override {
         const QPersistentModelIndex before = currentIndex();
+        m_keying = true;
+        m_keySelected = false;
         QListView::keyPressEvent(event);
-        if (currentIndex().isValid() && currentIndex() != before) m_chosen = true;
+        // Lines selected with none current (Ctrl+A from no line) are chosen as well; the
+        // window's choice goes with its current line.
+        if (m_keySelected && !currentIndex().isValid())
+            if (const QModelIndex first = firstSelected(); first.isValid())
+                selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        m_keying = false;
+        if (!m_keySelected && currentIndex() == before) return;
+        if (currentIndex().isValid()) m_chosen = true;
+        if (keyChangedLines) keyChangedLines();
+    }
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
+        QListView::selectionChanged(selected, deselected);
+        if (m_keying) m_keySelected = true;
     }
 
 private:
     bool m_chosen = false;
     bool m_pressing = false;
+    bool m_keying = false;
+    bool m_keySelected = false;
 };
 
 Relato::Relato(QWidget* parent) : platform::FormBase(parent) {
@@ -192,15 +221,16 @@ void Relato::buildWindow() {
                            m_enviarLista, m_fechar, m_opCmd[0], m_opCmd01[0], m_opCmd02, m_opCmd[1],
                            m_opCmd01[1], m_criar});
 
-    // A line chosen by the keyboard shows its check; a click shows the line clicked
-    // once it is selected, so a Ctrl-click that takes a line out of the selection shows
-    // nothing. A line that only became current (the list taking the focus) shows
-    // nothing either.
+    // A line chosen by the keyboard shows its check once the key is handled; a click
+    // shows the line clicked once it is selected, so a Ctrl-click that takes a line out
+    // of the selection shows nothing. A line that only became current (the list taking
+    // the focus) shows nothing either.
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (!m_list->pressing()) showIfSelected(current);
             });
     connect(m_list, &QListView::clicked, this, &Relato::showIfSelected);
+    m_list->keyChangedLines = [this] { showKeyedLine(); };
 
     connect(m_reImprimir, &QPushButton::clicked, this, &Relato::ReImprimir_Click);
     connect(m_filtro, &QPushButton::clicked, this, &Relato::Filtro_Click);
@@ -350,7 +380,21 @@ history::ListedKeys Relato::chavesLista() const {
 void Relato::showIfSelected(const QModelIndex& index) {
     if (!index.isValid() || !m_list->selectionModel()->isSelected(index)) return;
     const QString key = history::chaveDaLinha(index.data().toString());
-    if (!key.isEmpty()) MostraChequeRel(key);
+    if (key.isEmpty()) return;
+    m_shownLine = index;
+    MostraChequeRel(key);
+}
+
+// A key's selection is what Re-Imprimir takes: the current line when selected, else
+// the line shown while it stays selected, else the topmost line selected.
+void Relato::showKeyedLine() {
+    const QModelIndex current = m_list->currentIndex();
+    if (m_list->selectionModel()->isSelected(current)) {
+        showIfSelected(current);
+        return;
+    }
+    if (m_shownLine.isValid() && m_list->selectionModel()->isSelected(m_shownLine)) return;
+    showIfSelected(m_list->firstSelected());
 }
 
 // ---- Loading and closing ---------------------------------------------------------
@@ -437,6 +481,7 @@ void Relato::LimpaDetalhes(bool numeroTambem) {
     for (int i = 0; i <= 4; ++i)
         m_text1[i]->clear();
     if (numeroTambem) m_text1[6]->clear();
+    m_shownLine = QPersistentModelIndex();
     m_shownIndex.clear();
     m_shownBanco.clear();
 }

@@ -6,6 +6,7 @@
 #include "history/Reports.h"
 #include "platform/FormBase.h"
 
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -103,6 +104,7 @@ private:
     void buildWindow();
     void alignHeading();
     void showIfSelected(const QModelIndex& index);
+    void showKeyedLine();
 
     std::array<QLabel*, 11> m_text1{};
     std::array<QLabel*, 8> m_label1{};
@@ -122,6 +124,7 @@ private:
     std::array<QRadioButton*, 2> m_opCmd01{};
     QRadioButton* m_opCmd02 = nullptr;
 
+    QPersistentModelIndex m_shownLine; // the line of the check shown, while listed
     QString m_shownIndex;
     QString m_shownBanco;
     bool m_databaseMissing = false;

@@ -41,7 +41,8 @@ const char* const kEnterStays = "platform_enterStays";
 const char* const kNoSelectAll = "platform_noSelectAll";
 // Set on a form from its showing until its first control takes the focus.
 const char* const kOpening = "platform_opening";
-// Set on a list whose entry made its first line current, until its first key.
+// Set on a list whose entry made its first line current, until its first key (a
+// modifier alone aside), a click or a field focus change.
 const char* const kEntryLine = "platform_entryLine";
 
 FormBase::ModalHook g_modalHook;
@@ -74,7 +75,7 @@ FormBase* formOf(QWidget* control) {
     return qobject_cast<FormBase*>(control->window());
 }
 
-// Focus-in and access-key events of the forms' controls, seen before the controls
+// Focus, key and access-key events of the forms' controls, seen before the controls
 // themselves get them.
 class FormEvents : public QObject {
 public:
@@ -88,22 +89,29 @@ protected:
             if (!control || !formOf(control)) return false;
             const auto* focus = static_cast<QFocusEvent*>(event);
             if (openingEntry(control, focus)) return true;
+            if (auto* list = qobject_cast<QListView*>(control)) {
+                entryLineShown(list, focus);
+                return false;
+            }
             // The focus a menu, a popup or another window lent and gives back is no entry.
             if (!FormBase::isFieldFocusChange(focus)) return false;
-            if (auto* box = qobject_cast<QLineEdit*>(control))
-                selectAllOnEntry(box);
-            else if (auto* list = qobject_cast<QListView*>(control))
-                firstLineShownUnlessSelected(list, focus);
+            if (auto* box = qobject_cast<QLineEdit*>(control)) selectAllOnEntry(box);
             return false;
         }
         case QEvent::FocusOut:
             if (auto* list = qobject_cast<QListView*>(watched);
                 list && FormBase::isFieldFocusChange(static_cast<QFocusEvent*>(event)))
-                list->setProperty(kEntryLine, {});
+                entryLineDropped(list);
             return false;
         case QEvent::KeyPress:
-            if (auto* list = qobject_cast<QListView*>(watched))
-                firstKeyFromTheEntryLine(list, static_cast<QKeyEvent*>(event));
+            if (auto* list = qobject_cast<QListView*>(watched);
+                list && !modifierAlone(static_cast<QKeyEvent*>(event)))
+                entryLineDropped(list);
+            return false;
+        case QEvent::MouseButtonPress:
+            // A click makes its own line current: the entry line is over.
+            if (auto* list = qobject_cast<QListView*>(watched->parent()); list && watched == list->viewport())
+                list->setProperty(kEntryLine, {});
             return false;
         case QEvent::Shortcut:
             if (auto* button = qobject_cast<QAbstractButton*>(watched))
@@ -128,32 +136,55 @@ private:
         return true;
     }
 
+    static QModelIndex firstLine(const QListView* list) {
+        return list->model() ? list->model()->index(0, list->modelColumn(), list->rootIndex())
+                             : QModelIndex();
+    }
+
     // A list entered with no line selected shows the focus on its first line, which
-    // stays unselected. A click makes its own line current, so it is left to it.
-    static void firstLineShownUnlessSelected(QListView* list, const QFocusEvent* event) {
-        list->setProperty(kEntryLine, {});
+    // stays unselected: the entry line. A list returned to from another window keeps its
+    // current line, the entry line too; one left with no current line shows the entry
+    // line again (where Qt would make the first line current by itself, as if chosen).
+    // A click makes its own line current, so it is left to it.
+    static void entryLineShown(QListView* list, const QFocusEvent* event) {
+        const bool entry = FormBase::isFieldFocusChange(event);
+        if (entry) list->setProperty(kEntryLine, {});
+        if (event->reason() == Qt::MouseFocusReason || (!entry && list->currentIndex().isValid())) return;
         QItemSelectionModel* lines = list->selectionModel();
-        if (!lines || lines->hasSelection() || !list->model() || event->reason() == Qt::MouseFocusReason)
-            return;
-        const QModelIndex first = list->model()->index(0, list->modelColumn(), list->rootIndex());
-        if (!first.isValid()) return;
+        const QModelIndex first = firstLine(list);
+        if (!lines || lines->hasSelection() || !first.isValid()) return;
         lines->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
         list->setProperty(kEntryLine, true);
     }
 
-    // The first Down or Up from the line the entry showed selects that line, as a list
-    // with no line chosen does, instead of moving past it: the line is made not current
-    // again, and the list's own move from no line lands on its first.
-    static void firstKeyFromTheEntryLine(QListView* list, const QKeyEvent* event) {
+    // Shift, Ctrl, Alt, AltGr or Meta (the Super keys under X11) pressed alone, which
+    // may start a combination or a switch to another window.
+    static bool modifierAlone(const QKeyEvent* event) {
+        switch (event->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The entry line is no chosen line: a key there (a modifier alone aside) does what
+    // it does on the list with no current line, and leaving the list leaves none. The
+    // line stops being current just before the list handles the key; otherwise Qt's
+    // keyboard search (typed text, Space) would start after it, and Space or Ctrl+Space
+    // would select it with no change of line for the window to see.
+    static void entryLineDropped(QListView* list) {
         if (!list->property(kEntryLine).toBool()) return;
         list->setProperty(kEntryLine, {});
-        const bool upOrDown = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
-        const QItemSelectionModel* lines = list->selectionModel();
-        if (!upOrDown || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !lines ||
-            lines->hasSelection() || list->selectionMode() == QAbstractItemView::NoSelection ||
-            list->currentIndex().row() != 0)
-            return;
-        list->selectionModel()->clearCurrentIndex();
+        QItemSelectionModel* lines = list->selectionModel();
+        if (lines && !lines->hasSelection() && list->currentIndex() == firstLine(list))
+            lines->clearCurrentIndex();
     }
 
     static void selectAllOnEntry(QLineEdit* box) {

@@ -3,9 +3,10 @@
 // toolkit they were designed on did by itself: one instance per window, a load and an
 // unload hook, placement in twips, centring on load, Enter as the next-field key,
 // the whole text selected on entry to a text box, list boxes entered with no line
-// selected showing the focus on their first line, which the first Down selects, and
-// buttons whose access key takes the focus before they act. The focus a window gives its
-// first control as it opens is an entry like any other.
+// selected showing the focus on their first line while nothing is chosen there (the first
+// key other than a modifier alone acts as on the list with no current line, so Down
+// selects that line), and buttons whose access key takes the focus before they act. The
+// focus a window gives its first control as it opens is an entry like any other.
 #include "platform/Twips.h"
 
 #include <QPoint>

@@ -5,6 +5,7 @@
 #include "history/ExcluiRel.h"
 #include "history/Filtro.h"
 #include "history/HistoryQueries.h"
+#include "support/ListKeys.h"
 #include "support/MainWindowSupport.h"
 #include "support/MockDriver.h"
 #include "support/OptionSetSupport.h"
@@ -302,6 +303,63 @@ TEST_F(RelatoTest, ReImprimirHandsTheCheckBackToTheMainWindow) {
     settle();
     EXPECT_TRUE(m_boxes.texts().isEmpty()) << "no leaving rule ran";
     EXPECT_EQ(logIndexes().size(), 4);
+}
+
+// Entered by Tab from "Excluir Cheque", the list shows its first line unselected. Space,
+// Ctrl+Space or Shift+Down there selects that line alone, and its check is the one
+// Re-Imprimir hands back and the one "Cheque selecionado" cancels.
+TEST_F(RelatoTest, FirstKeyOnTheLineTheEntryShowsTakesThatLinesCheck) {
+    addLog({"0000000001", "001", "10,", "01/03/24", "PRIMEIRO", "X", "10"});
+    addLog({"0000000002", "237", "20,", "02/03/24", "SEGUNDO", "Y", "11"});
+    Main* main = openMain();
+    ASSERT_TRUE(main);
+    const ListKey keys[] = {{"Space", Qt::Key_Space},
+                            {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier},
+                            {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier}};
+    for (const bool cancel : {false, true}) {
+        for (const ListKey& key : keys) {
+            SCOPED_TRACE(testing::Message() << key.name << (cancel ? ", Cancelar Cheque" : ", Re-Imprimir"));
+            sql("UPDATE Log SET StCancel = ' '");
+            Relato* relato = open();
+            ASSERT_TRUE(relato);
+            focus(relato->Elimina());
+            QTest::keyClick(relato->Elimina(), Qt::Key_Tab);
+            QListView* list = relato->List1();
+            ASSERT_TRUE(list->hasFocus());
+            ASSERT_EQ(list->currentIndex().row(), 0);
+            ASSERT_FALSE(list->selectionModel()->hasSelection());
+            const QString first = history::chaveDaLinha(relato->List(0));
+            const QString second = history::chaveDaLinha(relato->List(1));
+            ASSERT_EQ(first, "0000000001");
+
+            key.click(list);
+            settle();
+            EXPECT_TRUE(relato->Selected(0));
+            EXPECT_FALSE(relato->Selected(1));
+            EXPECT_EQ(relato->ListIndex(), 0);
+            EXPECT_EQ(relato->chaveMostrada(), first);
+            if (cancel) {
+                relato->SSCommand4()->click();
+                settle();
+                auto* dialog = find<ExcluiRel>();
+                ASSERT_TRUE(dialog);
+                ASSERT_TRUE(dialog->RadioBox01(2)->isChecked()) << "Cheque selecionado";
+                dialog->BtnCmd(0)->click();
+                settle();
+                EXPECT_EQ(logField(first, "StCancel"), "C");
+                EXPECT_EQ(logField(second, "StCancel"), " ");
+            } else {
+                relato->SSCommand3()->click();
+                settle();
+                EXPECT_FALSE(isLoaded<Relato>());
+                EXPECT_EQ(main->Text1(2)->text(), "PRIMEIRO");
+                EXPECT_EQ(main->Text1(6)->text(), "10");
+            }
+            platform::Forms::unload<ExcluiRel>();
+            platform::Forms::unload<Relato>();
+            settle();
+        }
+    }
 }
 
 TEST_F(RelatoTest, ReImprimirRunsNoLeavingRuleEvenWithTheMainWindowActive) {

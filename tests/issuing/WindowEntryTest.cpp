@@ -7,11 +7,13 @@
 #include "foundation/Globals.h"
 #include "foundation/OpSoft.h"
 #include "foundation/Openers.h"
+#include "history/HistoryQueries.h"
 #include "history/Relato.h"
 #include "issuing/ChePrz.h"
 #include "issuing/ChequeTransf.h"
 #include "registers/Cadastro.h"
 #include "registers/Pesquisa.h"
+#include "support/ListKeys.h"
 #include "support/MainWindowSupport.h"
 
 #include <QAbstractItemView>
@@ -124,6 +126,10 @@ TEST_F(WindowEntryTest, OptionTypedAsTheWindowOpensIsStoredAsTyped) {
     EXPECT_TRUE(readFile(QStringLiteral("KX41.ini")).contains("PeriodoRelExc=45\r\n"));
 }
 
+// Each list the operator picks from by keys shows its first line as the keyboard enters
+// it and picks none. Whatever keys follow, a line that shows as selected is the line its
+// window has taken: the register's boxes, the history's check and current line, the
+// search's pick.
 TEST_F(WindowEntryTest, ListEnteredWithNoLinePickedShowsItsFirstLineAndTakesItWithDown) {
     payeesAndCities();
     addBank("237", "Bradesco");
@@ -131,49 +137,107 @@ TEST_F(WindowEntryTest, ListEnteredWithNoLinePickedShowsItsFirstLineAndTakesItWi
     sql("INSERT INTO Log (\"Index\", Codigo, Banco, V_CH, Data, Favor, Local, NRCH, StCancel) VALUES "
         "('0000000001', '00001', '001', '10,', '01/03/24', 'A', 'X', '10', ' '), "
         "('0000000002', '00002', '237', '20,', '02/03/24', 'B', 'Y', '11', ' ')");
+    // The row of the first line that starts with the text; -1 for an empty text or none.
+    const auto rowStartingWith = [](const QAbstractItemView* list, const QString& start) {
+        for (int row = 0; !start.isEmpty() && row < list->model()->rowCount(); ++row)
+            if (list->model()->index(row, 0).data().toString().startsWith(start)) return row;
+        return -1;
+    };
+    const auto registerTakes = [rowStartingWith](const QAbstractItemView* list, const QLineEdit* code,
+                                                 const QPushButton* alterar) {
+        return alterar->isEnabled() ? rowStartingWith(list, code->text()) : -1;
+    };
     const struct {
         const char* window;
         std::function<QAbstractItemView*()> open;
+        // The row the window has taken; -1 for none, -2 for lines it would ignore.
+        std::function<int(QAbstractItemView*)> taken;
     } rows[] = {
         {"Favorec",
          [] {
              AbreFavorecidos();
              return find<Favorec>()->List1;
+         },
+         [registerTakes](QAbstractItemView* list) {
+             auto* w = find<Favorec>();
+             return registerTakes(list, w->codeBox(), w->Command3D1[Cadastro::Alterar]);
          }},
         {"Cidade",
          [] {
              AbreCidades();
              return find<Cidade>()->List1;
+         },
+         [registerTakes](QAbstractItemView* list) {
+             auto* w = find<Cidade>();
+             return registerTakes(list, w->codeBox(), w->Command3D1[Cadastro::Alterar]);
          }},
         {"Bancos",
          [] {
              AbreBancosNormal();
              return find<Bancos>()->List1;
+         },
+         [registerTakes](QAbstractItemView* list) {
+             auto* w = find<Bancos>();
+             return registerTakes(list, w->Text1[0], w->Command3D1[1]);
          }},
-        {"Relato", [] { return platform::Forms::show<Relato>()->List1(); }},
+        // The check Re-Imprimir hands back; "Cheque selecionado" cancels the lines
+        // selected only with a current line the operator chose.
+        {"Relato", [] { return platform::Forms::show<Relato>()->List1(); },
+         [](QAbstractItemView* list) {
+             auto* w = find<Relato>();
+             if (list->selectionModel()->hasSelection() && w->ListIndex() < 0) return -2;
+             for (int row = 0; row < w->ListCount() && !w->chaveMostrada().isEmpty(); ++row)
+                 if (history::chaveDaLinha(w->List(row)) == w->chaveMostrada()) return row;
+             return -1;
+         }},
         {"Pesquisa",
          [] {
              TipoPesquisa = 2;
              return platform::Forms::show<Pesquisa>()->List1;
+         },
+         [rowStartingWith](QAbstractItemView* list) {
+             ResultadoPesquisa.clear();
+             find<Pesquisa>()->Command3D1[0]->click(); // "Fechar"
+             return rowStartingWith(list, ResultadoPesquisa);
          }},
     };
+    struct Keys {
+        QString name;
+        QList<ListKey> keys;
+    };
+    QList<Keys> sequences;
+    for (const ListKey& key : kFirstListKeys)
+        sequences.append({QString::fromLatin1(key.name), {key}});
+    // Selections made past the current line, or with none.
+    sequences.append({"Shift+Down", {{"Shift+Down", Qt::Key_Down, Qt::ShiftModifier}}});
+    sequences.append({"Ctrl+A", {{"Ctrl+A", Qt::Key_A, Qt::ControlModifier}}});
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.window);
-        QAbstractItemView* list = r.open();
-        ASSERT_TRUE(list);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(list->window()));
-        settle();
-        ASSERT_GE(list->model()->rowCount(), 2);
-        ASSERT_FALSE(list->selectionModel()->hasSelection());
-        list->setFocus(Qt::TabFocusReason);
-        settle();
-        EXPECT_EQ(list->currentIndex().row(), 0) << "entering shows the focus on the first line";
-        EXPECT_FALSE(list->selectionModel()->hasSelection()) << "and selects none";
-        QTest::keyClick(list, Qt::Key_Down);
-        settle();
-        EXPECT_EQ(list->currentIndex().row(), 0);
-        EXPECT_EQ(list->selectionModel()->selectedRows(), QModelIndexList{list->model()->index(0, 0)});
-        closeAllWindows();
+        for (const Keys& sequence : sequences) {
+            SCOPED_TRACE(testing::Message() << r.window << ", " << sequence.name.toStdString());
+            QAbstractItemView* list = r.open();
+            ASSERT_TRUE(list);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(list->window()));
+            settle();
+            ASSERT_GE(list->model()->rowCount(), 2);
+            ASSERT_FALSE(list->selectionModel()->hasSelection());
+            focus(list);
+            EXPECT_EQ(list->currentIndex().row(), 0) << "entering shows the focus on the first line";
+            EXPECT_FALSE(list->selectionModel()->hasSelection()) << "and selects none";
+            for (const ListKey& key : sequence.keys)
+                key.click(list);
+            settle();
+            QList<int> selected;
+            for (const QModelIndex& line : list->selectionModel()->selectedRows())
+                selected << line.row();
+            if (sequence.name == "Down") EXPECT_EQ(selected, QList<int>{0});
+            const int taken = r.taken(list);
+            if (!selected.isEmpty())
+                EXPECT_TRUE(selected.contains(taken))
+                    << "taken " << taken << ", a line selected is the line taken";
+            else if (sequence.keys.size() == 1)
+                EXPECT_EQ(taken, -1) << "no line selected, none taken";
+            closeAllWindows();
+        }
     }
 }
 

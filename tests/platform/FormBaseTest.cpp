@@ -1,5 +1,6 @@
 #include "platform/FormBase.h"
 
+#include "support/ListKeys.h"
 #include "support/WindowTestSupport.h"
 
 #include <QApplication>
@@ -16,8 +17,10 @@
 #include <QStyleOption>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace platform;
 
@@ -99,7 +102,7 @@ public:
         placeTwips(first, 120, 120, 2000, 300);
         placeTwips(second, 120, 600, 2000, 300);
         placeTwips(list, 120, 1080, 2000, 1200);
-        list->addItems({"001 Banco do Brasil", "237 Bradesco", "341 Itau"});
+        list->addItems({"001 Banco do Brasil", "104 Caixa", "237 Bradesco", "341 Itau"});
         first->installEventFilter(this);
         second->installEventFilter(this);
     }
@@ -138,7 +141,56 @@ protected:
         QCoreApplication::processEvents();
         return form;
     }
+
+    // A form shown and active, its list entered by Tab from the box before it.
+    static OpeningForm*
+    listEnteredByTab(const QStringList& lines = {},
+                     QAbstractItemView::SelectionMode mode = QAbstractItemView::ExtendedSelection) {
+        auto* form = Forms::show<OpeningForm>();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        settle();
+        if (!lines.isEmpty()) {
+            form->list->clear();
+            form->list->addItems(lines);
+        }
+        form->list->setSelectionMode(mode);
+        form->second->setFocus();
+        QTest::keyClick(form->second, Qt::Key_Tab);
+        EXPECT_TRUE(form->list->hasFocus());
+        return form;
+    }
+
+    // Another window is shown and active, then the form again.
+    static void anotherWindowAndBack(FormBase* form) {
+        auto* other = Forms::show<OtherForm>();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        settle();
+    }
 };
+
+// A list's current line and its selected lines, top to bottom.
+struct ListState {
+    int current;
+    QList<int> selected;
+    bool operator==(const ListState&) const = default;
+};
+
+ListState stateOf(const QListWidget* list) {
+    QList<int> selected;
+    for (const QListWidgetItem* item : list->selectedItems())
+        selected << list->row(item);
+    std::sort(selected.begin(), selected.end());
+    return {list->currentRow(), selected};
+}
+
+void PrintTo(const ListState& s, std::ostream* os) {
+    *os << "current " << s.current << ", selected {";
+    for (int row : s.selected)
+        *os << ' ' << row;
+    *os << " }";
+}
 
 TEST_F(FormBaseTest, ShowingAnOpenWindowBringsItForwardWithoutLoadingAgain) {
     EXPECT_FALSE(Forms::isLoaded<CountingForm>());
@@ -451,6 +503,8 @@ TEST_F(FormBaseTest, ListEnteredWithNoLineSelectedShowsItsFirstLineWhichDownSele
         {"single, none selected, Up", QAbstractItemView::SingleSelection, -1, 0, Qt::Key_Up, 0},
         {"extended, none selected, Down", QAbstractItemView::ExtendedSelection, -1, 0, Qt::Key_Down, 0},
         {"single, first selected, Down", QAbstractItemView::SingleSelection, 0, 0, Qt::Key_Down, 1},
+        {"single, second selected, Down", QAbstractItemView::SingleSelection, 1, 1, Qt::Key_Down, 2},
+        {"extended, second selected, Up", QAbstractItemView::ExtendedSelection, 1, 1, Qt::Key_Up, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -485,28 +539,149 @@ TEST_F(FormBaseTest, ListEnteredWithNoLineSelectedShowsItsFirstLineWhichDownSele
     }
 }
 
-// Ctrl+Space takes the line out of the selection and leaves it current; another window
-// and back is no entry, so the next Down goes on from that line.
-TEST_F(FormBaseTest, ListReturnedToKeepsItsCurrentLine) {
-    auto* form = Forms::show<OpeningForm>();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    settle();
-    focus(form->list);
-    QTest::keyClick(form->list, Qt::Key_Down);
-    QTest::keyClick(form->list, Qt::Key_Down);
-    QTest::keyClick(form->list, Qt::Key_Space, Qt::ControlModifier);
-    ASSERT_EQ(form->list->currentRow(), 1);
-    ASSERT_TRUE(form->list->selectedItems().isEmpty());
+// The line the entry shows is no line chosen: whatever the first key, the list ends on
+// the lines a list with no current line ends on with that key. Line 1 starts with "0" or
+// with a blank, as do others below it, so that a search from line 1 would miss it.
+TEST_F(FormBaseTest, FirstKeyOnTheEntryLineActsAsOnAListWithNoCurrentLine) {
+    const QStringList lineSets[] = {
+        {"001 Banco do Brasil", " 033 Santander", "041 Banrisul", " 104 Caixa", "237 Bradesco"},
+        {" 001 Banco do Brasil", "033 Santander", " 041 Banrisul", "070 BRB", "104 Caixa"},
+    };
+    // The same lines in a list of no form, focused, its current line cleared.
+    const auto plainListAfter = [](const QStringList& lines, QAbstractItemView::SelectionMode mode,
+                                   const ListKey& key) {
+        QListWidget plain;
+        plain.addItems(lines);
+        plain.setSelectionMode(mode);
+        plain.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&plain));
+        plain.setFocus(Qt::TabFocusReason);
+        settle();
+        plain.selectionModel()->clearCurrentIndex();
+        key.click(&plain);
+        settle();
+        return stateOf(&plain);
+    };
+    for (const auto mode : {QAbstractItemView::SingleSelection, QAbstractItemView::ExtendedSelection}) {
+        for (const QStringList& lines : lineSets) {
+            for (const ListKey& key : kFirstListKeys) {
+                SCOPED_TRACE(testing::Message()
+                             << key.name << ", "
+                             << (mode == QAbstractItemView::SingleSelection ? "single" : "extended")
+                             << ", line 1 \"" << lines[0].toStdString() << '"');
+                const ListState expected = plainListAfter(lines, mode, key);
+                OpeningForm* form = listEnteredByTab(lines, mode);
+                ASSERT_EQ(stateOf(form->list), (ListState{0, {}})) << "the entry line";
+                key.click(form->list);
+                settle();
+                EXPECT_EQ(stateOf(form->list), expected);
+                closeAllWindows();
+            }
+        }
+    }
+}
 
-    auto* other = Forms::show<OtherForm>();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    settle();
-    ASSERT_TRUE(form->list->hasFocus());
-    EXPECT_EQ(form->list->currentRow(), 1);
-    QTest::keyClick(form->list, Qt::Key_Down);
-    EXPECT_EQ(form->list->currentRow(), 2);
+// A modifier pressed alone may start a combination or a switch to another window, and a
+// stay in another window is no entry: the entry line still shows after them, and Down
+// then selects it. A list its first key left with no current line shows it again.
+TEST_F(FormBaseTest, ModifierAloneOrAnotherWindowKeepsTheEntryLine) {
+    // Pressed and released with no text (QTest's own table has no AltGr).
+    const auto alone = [](Qt::Key key) {
+        return [key](OpeningForm* form) {
+            QTest::sendKeyEvent(QTest::Click, form->list, key, QString(), Qt::NoModifier);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(OpeningForm*)> before;
+    } cases[] = {
+        {"Shift", alone(Qt::Key_Shift)},
+        {"Ctrl", alone(Qt::Key_Control)},
+        {"Alt", alone(Qt::Key_Alt)},
+        {"AltGr", alone(Qt::Key_AltGr)},
+        {"Meta", alone(Qt::Key_Meta)},
+        {"Super", alone(Qt::Key_Super_L)},
+        {"another window and back", [](OpeningForm* form) { anotherWindowAndBack(form); }},
+        {"Alt, another window and back (Alt+Tab)",
+         [](OpeningForm* form) {
+             QTest::sendKeyEvent(QTest::Press, form->list, Qt::Key_Alt, QString(), Qt::NoModifier);
+             anotherWindowAndBack(form);
+             QTest::sendKeyEvent(QTest::Release, form->list, Qt::Key_Alt, QString(), Qt::AltModifier);
+         }},
+        {"Space finding no line, another window and back",
+         [](OpeningForm* form) {
+             QTest::keyClick(form->list, Qt::Key_Space);
+             ASSERT_EQ(stateOf(form->list), (ListState{-1, {}}));
+             // Long enough for the list's search to start anew rather than go on from " ".
+             QTest::qWait(QApplication::keyboardInputInterval() + 50);
+             anotherWindowAndBack(form);
+         }},
+    };
+    // Two lines start with "0": a current line 1 would have a typed "0" skip it.
+    const QStringList lines{"001 Banco do Brasil", "033 Santander", "104 Caixa"};
+    for (const auto& c : cases) {
+        for (const ListKey& key : {ListKey{"Down", Qt::Key_Down}, ListKey{"0", Qt::Key_0}}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", then " << key.name);
+            OpeningForm* form = listEnteredByTab(lines);
+            c.before(form);
+            ASSERT_TRUE(form->list->hasFocus());
+            EXPECT_EQ(stateOf(form->list), (ListState{0, {}})) << "the entry line still shows";
+            key.click(form->list);
+            EXPECT_EQ(stateOf(form->list), (ListState{0, {0}}));
+            // Only the first key acts from the entry line.
+            QTest::keyClick(form->list, Qt::Key_Down);
+            EXPECT_EQ(stateOf(form->list), (ListState{1, {1}}));
+            closeAllWindows();
+        }
+    }
+}
+
+// Once the list has a line the operator put there, another window and back keeps it,
+// even on line 1 unselected as the entry showed it: the next Down goes on from there.
+// Ctrl+Space (or Ctrl+click) takes a line out of the selection and leaves it current.
+TEST_F(FormBaseTest, ListReturnedToKeepsItsCurrentLine) {
+    const auto clickLine = [](QListWidget* list, int row, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
+    };
+    const struct {
+        const char* how;
+        std::function<void(QListWidget*)> keep;
+        int current;
+    } cases[] = {
+        {"Down, Down, Ctrl+Space",
+         [](QListWidget* list) {
+             QTest::keyClick(list, Qt::Key_Down);
+             QTest::keyClick(list, Qt::Key_Down);
+             QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+         },
+         1},
+        {"Down, Ctrl+Space",
+         [](QListWidget* list) {
+             QTest::keyClick(list, Qt::Key_Down);
+             QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+         },
+         0},
+        {"a click on line 1, a Ctrl+click on it",
+         [clickLine](QListWidget* list) {
+             clickLine(list, 0);
+             clickLine(list, 0, Qt::ControlModifier);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        OpeningForm* form = listEnteredByTab();
+        c.keep(form->list);
+        ASSERT_EQ(stateOf(form->list), (ListState{c.current, {}}));
+
+        anotherWindowAndBack(form);
+        ASSERT_TRUE(form->list->hasFocus());
+        EXPECT_EQ(form->list->currentRow(), c.current);
+        QTest::keyClick(form->list, Qt::Key_Down);
+        EXPECT_EQ(stateOf(form->list), (ListState{c.current + 1, {c.current + 1}}));
+        closeAllWindows();
+    }
 }
 
 // Focus lent and given back: the box keeps its caret and no entry rule runs.

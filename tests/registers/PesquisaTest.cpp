@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <string_view>
 
 using platform::Forms::find;
 
@@ -218,14 +219,17 @@ TEST_F(PesquisaTest, NoPickWithoutASelectedLineOrWhenLeavingOtherwise) {
     EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 
+// The line the entry shows is no pick: the first key acts as on a list with no current
+// line, so a typed "0" finds the first line that starts with it.
 TEST_F(PesquisaTest, KeyboardPicksTheFirstLineWithDownFromTheList) {
-    sql("INSERT INTO Bancos (Codigo, Nome) VALUES ('237', 'Bradesco'), ('001', 'Banco do Brasil')");
+    sql("INSERT INTO Bancos (Codigo, Nome) VALUES ('237', 'Bradesco'), ('001', 'Banco do Brasil'), "
+        "('033', 'Santander')");
     const struct {
-        int downs;
+        const char* keys;
         const char* pick;
-    } cases[] = {{0, ""}, {1, "001"}, {2, "237"}};
+    } cases[] = {{"", ""}, {"D", "001"}, {"DD", "033"}, {"0", "001"}, {"0D", "033"}, {" ", ""}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.downs);
+        SCOPED_TRACE(c.keys);
         Pesquisa* dialog = pressF3(2);
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(dialog->Text1->hasFocus());
@@ -233,8 +237,12 @@ TEST_F(PesquisaTest, KeyboardPicksTheFirstLineWithDownFromTheList) {
         ASSERT_TRUE(dialog->List1->hasFocus());
         EXPECT_EQ(dialog->List1->currentRow(), 0) << "entering shows the focus on the first line";
         EXPECT_TRUE(dialog->List1->selectedItems().isEmpty()) << "and picks none";
-        for (int i = 0; i < c.downs; ++i)
-            QTest::keyClick(dialog->List1, Qt::Key_Down);
+        for (const char key : std::string_view(c.keys)) {
+            if (key == 'D')
+                QTest::keyClick(dialog->List1, Qt::Key_Down);
+            else
+                QTest::keyClick(dialog->List1, key);
+        }
         QTest::keyClick(dialog, Qt::Key_R, Qt::AltModifier);
         settle();
         EXPECT_EQ(ResultadoPesquisa, c.pick);

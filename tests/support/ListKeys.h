@@ -1,0 +1,29 @@
+#pragma once
+// The keys an operator may press first in a list the keyboard has just entered: the
+// moves, Space with and without Ctrl, a character typed (lines that start with "0"
+// abound in the registers) and Enter.
+#include <QTest>
+#include <QWidget>
+#include <Qt>
+
+struct ListKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+
+    // Pressed and released as the keyboard does, the modifier's own key first.
+    void click(QWidget* list) const { QTest::keyClick(list, key, modifiers); }
+};
+
+inline const ListKey kFirstListKeys[] = {
+    {"Down", Qt::Key_Down},
+    {"Up", Qt::Key_Up},
+    {"Home", Qt::Key_Home},
+    {"End", Qt::Key_End},
+    {"PgDown", Qt::Key_PageDown},
+    {"PgUp", Qt::Key_PageUp},
+    {"Space", Qt::Key_Space},
+    {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier},
+    {"0", Qt::Key_0},
+    {"Enter", Qt::Key_Return},
+};
