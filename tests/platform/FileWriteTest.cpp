@@ -261,10 +261,7 @@ public:
         if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return platform::realDisk().flush(fd);
         seen << readBytes(m_file);
         // The folder as the descriptor names it, links and all resolved.
-        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
-        char name[4096];
-        const ssize_t n = ::readlink(link.constData(), name, sizeof name);
-        folders << (n > 0 ? QFile::decodeName(QByteArray(name, n)) : QString());
+        folders << descriptorPath(fd);
         if (!m_fails) return platform::realDisk().flush(fd);
         errno = EIO;
         return false;
@@ -657,12 +654,7 @@ public:
     }
 
 private:
-    bool isTheName(int fd) const {
-        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
-        char name[4096];
-        const ssize_t n = ::readlink(link.constData(), name, sizeof name);
-        return n > 0 && QFile::decodeName(QByteArray(name, n)) == m_name;
-    }
+    bool isTheName(int fd) const { return descriptorPath(fd) == m_name; }
 
     QString m_name;
     Failing m_failing;

@@ -58,6 +58,15 @@ private:
     bool m_closeFails;
 };
 
+// The file or folder a descriptor is open on, as the kernel names it (links resolved);
+// empty when it cannot be told.
+inline QString descriptorPath(int fd) {
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    char name[4096];
+    const ssize_t n = ::readlink(link.constData(), name, sizeof name);
+    return n > 0 ? QFile::decodeName(QByteArray(name, n)) : QString();
+}
+
 // What a replace of path leaves beside it when its run is killed before the rename:
 // the file of the name replaceFile gave it, with the bytes written so far. Answers its
 // path, empty when the replace wrote nothing beside the file.
@@ -65,10 +74,7 @@ inline QString leftoverOfAKilledReplace(const QString& path, const QByteArray& b
     class NameTaker : public platform::DiskSeam {
     public:
         bool write(int fd, const char*, qint64) override {
-            const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
-            char name[4096];
-            const ssize_t n = ::readlink(link.constData(), name, sizeof name);
-            if (n > 0) taken = QFile::decodeName(QByteArray(name, n));
+            if (const QString name = descriptorPath(fd); !name.isEmpty()) taken = name;
             errno = EIO;
             return false;
         }
