@@ -66,11 +66,11 @@ public:
 
     bool lineChosen() const { return m_chosen && currentIndex().isValid(); }
     void setLineChosen(bool chosen) { m_chosen = chosen; }
-    // A mouse press or a key is under way: the lines it selects are settled once it
-    // has been handled.
-    bool pressing() const { return m_pressing || m_keying; }
-    // Runs once a key has changed the current line or the lines selected.
-    std::function<void()> keyChangedLines;
+    // A key or the mouse is under way: the lines it selects are settled once it has
+    // been handled.
+    bool handling() const { return m_handling; }
+    // Runs once a key or the mouse has changed the current line or the lines selected.
+    std::function<void()> linesChanged;
 
     // The topmost line selected; invalid for none.
     QModelIndex firstSelected() const {
@@ -87,36 +87,49 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
-        m_pressing = true;
-        QListView::mousePressEvent(event);
-        m_pressing = false;
+        handle([&] { QListView::mousePressEvent(event); });
         if (indexAt(event->position().toPoint()).isValid()) m_chosen = true;
     }
+    // A drag selects as it goes, and a click on a line already selected selects it
+    // alone only as the button comes up.
+    void mouseMoveEvent(QMouseEvent* event) override {
+        handle([&] { QListView::mouseMoveEvent(event); });
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        handle([&] { QListView::mouseReleaseEvent(event); });
+    }
     void keyPressEvent(QKeyEvent* event) override {
-        const QPersistentModelIndex before = currentIndex();
-        m_keying = true;
-        m_keySelected = false;
-        QListView::keyPressEvent(event);
-        // Lines selected with none current (Ctrl+A from no line) are chosen as well; the
-        // window's choice goes with its current line.
-        if (m_keySelected && !currentIndex().isValid())
-            if (const QModelIndex first = firstSelected(); first.isValid())
-                selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-        m_keying = false;
-        if (!m_keySelected && currentIndex() == before) return;
-        if (currentIndex().isValid()) m_chosen = true;
-        if (keyChangedLines) keyChangedLines();
+        const bool changed = handle([&] {
+            QListView::keyPressEvent(event);
+            // Lines selected with none current (Ctrl+A from no line) are chosen as well;
+            // the window's choice goes with its current line.
+            if (m_selectionChanged && !currentIndex().isValid())
+                if (const QModelIndex first = firstSelected(); first.isValid())
+                    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        });
+        if (changed && currentIndex().isValid()) m_chosen = true;
     }
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
         QListView::selectionChanged(selected, deselected);
-        if (m_keying) m_keySelected = true;
+        if (m_handling) m_selectionChanged = true;
     }
 
 private:
+    // Whether the event changed the current line or the lines selected.
+    template <typename Handler> bool handle(Handler&& handler) {
+        const QPersistentModelIndex before = currentIndex();
+        m_handling = true;
+        m_selectionChanged = false;
+        handler();
+        m_handling = false;
+        const bool changed = m_selectionChanged || currentIndex() != before;
+        if (changed && linesChanged) linesChanged();
+        return changed;
+    }
+
     bool m_chosen = false;
-    bool m_pressing = false;
-    bool m_keying = false;
-    bool m_keySelected = false;
+    bool m_handling = false;
+    bool m_selectionChanged = false;
 };
 
 Relato::Relato(QWidget* parent) : platform::FormBase(parent) {
@@ -221,16 +234,14 @@ void Relato::buildWindow() {
                            m_enviarLista, m_fechar, m_opCmd[0], m_opCmd01[0], m_opCmd02, m_opCmd[1],
                            m_opCmd01[1], m_criar});
 
-    // A line chosen by the keyboard shows its check once the key is handled; a click
-    // shows the line clicked once it is selected, so a Ctrl-click that takes a line out
-    // of the selection shows nothing. A line that only became current (the list taking
-    // the focus) shows nothing either.
+    // A key or a click shows its check once handled: the check shown is always one of a
+    // highlighted line, while any is. A line that only became current (the list taking
+    // the focus) shows nothing.
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (!m_list->pressing()) showIfSelected(current);
+                if (!m_list->handling()) showIfSelected(current);
             });
-    connect(m_list, &QListView::clicked, this, &Relato::showIfSelected);
-    m_list->keyChangedLines = [this] { showKeyedLine(); };
+    m_list->linesChanged = [this] { showChosenLine(); };
 
     connect(m_reImprimir, &QPushButton::clicked, this, &Relato::ReImprimir_Click);
     connect(m_filtro, &QPushButton::clicked, this, &Relato::Filtro_Click);
@@ -385,9 +396,10 @@ void Relato::showIfSelected(const QModelIndex& index) {
     MostraChequeRel(key);
 }
 
-// A key's selection is what Re-Imprimir takes: the current line when selected, else
-// the line shown while it stays selected, else the topmost line selected.
-void Relato::showKeyedLine() {
+// The line the keys and the mouse choose: the current line when selected, else the line
+// shown while it stays selected, else the topmost line selected. With none selected the
+// boxes keep their texts, but no button takes their check.
+void Relato::showChosenLine() {
     const QModelIndex current = m_list->currentIndex();
     if (m_list->selectionModel()->isSelected(current)) {
         showIfSelected(current);
@@ -477,6 +489,11 @@ void Relato::MostraChequeRel(const QString& index) {
     m_shownBanco = banco;
 }
 
+bool Relato::shownLineSelected() const {
+    return !m_shownIndex.isEmpty() && m_shownLine.isValid() &&
+           m_list->selectionModel()->isSelected(m_shownLine);
+}
+
 void Relato::LimpaDetalhes(bool numeroTambem) {
     for (int i = 0; i <= 4; ++i)
         m_text1[i]->clear();
@@ -490,7 +507,9 @@ void Relato::LimpaDetalhes(bool numeroTambem) {
 
 void Relato::ReImprimir_Click() {
     if (m_shownIndex.isEmpty() || m_text1[0]->text().isEmpty()) return;
-    const QString banco = m_shownBanco;
+    // The bank tested is the selected line's: with the check shown no longer highlighted
+    // there is none, and nothing is handed back.
+    const QString banco = shownLineSelected() ? m_shownBanco : QString();
     const bool bankFound = !banco.isEmpty() && LocalizaCodigo(banco, 2) == 1;
     if (m_text1[7]->text() == u"C" && MsgBox(QStringLiteral("O cheque atual possui status de cancelado!") +
                                                  QChar(10) + QStringLiteral("Confirma reimpressao?"),
@@ -543,7 +562,7 @@ void Relato::CancelarCheque_Click() {
 }
 
 void Relato::ExcluirCheque_Click() {
-    if (m_shownIndex.isEmpty() || m_text1[0]->text().isEmpty()) return;
+    if (m_text1[0]->text().isEmpty() || !shownLineSelected()) return;
     if (MsgBox(QStringLiteral("Este Cheque Será Eliminado Da Base de Dados de seu computador!Tem Certeza que "
                               "deseja Eliminá-lo?"),
                platform::vbYesNo + platform::vbQuestion, QStringLiteral("Atenção")) != platform::vbYes)

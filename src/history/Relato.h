@@ -104,7 +104,9 @@ private:
     void buildWindow();
     void alignHeading();
     void showIfSelected(const QModelIndex& index);
-    void showKeyedLine();
+    void showChosenLine();
+    // The check shown is that of a line still highlighted.
+    bool shownLineSelected() const;
 
     std::array<QLabel*, 11> m_text1{};
     std::array<QLabel*, 8> m_label1{};

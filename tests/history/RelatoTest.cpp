@@ -202,6 +202,249 @@ TEST_F(RelatoTest, ALineTakenOutOfTheSelectionIsNotShown) {
     EXPECT_EQ(relato->chaveMostrada(), "0000000001");
 }
 
+// What the operator does in the history list, by the keyboard and the mouse, before a
+// button: one step of a sequence.
+struct ListStep {
+    enum Kind { Enter, Key, Click, Drag, FilterToNothing } kind;
+    int row = -1; // Click: the line; Drag: where it starts
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    int to = -1; // Drag: the line it reaches
+};
+
+ListStep enterList() {
+    return {ListStep::Enter};
+}
+ListStep key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    return {ListStep::Key, -1, k, m};
+}
+ListStep click(int row, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    return {ListStep::Click, row, Qt::Key_unknown, m};
+}
+ListStep drag(int from, int to) {
+    return {ListStep::Drag, from, Qt::Key_unknown, Qt::NoModifier, to};
+}
+ListStep filterToNothing() {
+    return {ListStep::FilterToNothing};
+}
+
+// A sequence and what the window then shows and takes: the payee shown, the check that
+// Re-Imprimir hands back and the one "Excluir Cheque" deletes (empty: none), and the
+// checks "Cheque selecionado" cancels.
+struct SelectionCase {
+    const char* name;
+    std::vector<ListStep> steps;
+    QString shown;
+    QString taken;
+    QStringList cancelled;
+};
+
+class RelatoSelectionTest : public RelatoTest {
+protected:
+    enum class Button { ReImprimir, Excluir, Cancelar };
+
+    static const QStringList& payees() {
+        static const QStringList names{"ALFA", "BRAVO", "CHARLIE", "DELTA", "ECHO"};
+        return names;
+    }
+
+    // Lines 1 to 5: ALFA to ECHO, each of its own bank.
+    void fiveChecks() {
+        sql("DELETE FROM Log");
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray index = QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')).toLatin1();
+            const QByteArray payee = payees()[i].toLatin1();
+            const QByteArray number = QByteArray::number(i + 1);
+            addLog({index.constData(), "001", "10,", "01/03/24", payee.constData(), "X", number.constData()});
+        }
+    }
+
+    static void press(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    static void run(Relato* relato, const ListStep& step) {
+        QListView* list = relato->List1();
+        auto centre = [list](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+        switch (step.kind) {
+        case ListStep::Enter:
+            focus(relato->Elimina());
+            QTest::keyClick(relato->Elimina(), Qt::Key_Tab);
+            ASSERT_TRUE(list->hasFocus());
+            break;
+        case ListStep::Key:
+            ListKey{"", step.key, step.modifiers}.click(list);
+            break;
+        case ListStep::Click:
+            clickLine(relato, step.row, step.modifiers);
+            break;
+        case ListStep::Drag:
+            // The button held from one line to another, the pointer passing the lines
+            // between.
+            press(list->viewport(), QEvent::MouseButtonPress, centre(step.row), Qt::LeftButton);
+            for (int row = step.row + 1; row <= step.to; ++row)
+                press(list->viewport(), QEvent::MouseMove, centre(row), Qt::LeftButton);
+            press(list->viewport(), QEvent::MouseButtonRelease, centre(step.to), Qt::NoButton);
+            break;
+        case ListStep::FilterToNothing:
+            FiltraRelatorio("555", "", "", "", "", "", "", "");
+            ASSERT_EQ(relato->ListCount(), 0);
+            break;
+        }
+        settle();
+    }
+
+    // The sequence on a fresh window, then the button; what each button takes is seen
+    // in the main window and in the log.
+    void check(const SelectionCase& c, Button button) {
+        SCOPED_TRACE(c.name);
+        fiveChecks();
+        Main* main = platform::Forms::find<Main>();
+        ASSERT_TRUE(main);
+        main->Text1(2)->clear();
+        Relato* relato = open();
+        ASSERT_TRUE(relato);
+        for (const ListStep& step : c.steps)
+            run(relato, step);
+        EXPECT_EQ(relato->Text1(2)->text(), c.shown) << "the check shown";
+        // Lines 1 to 5 stand in the order of their numbers.
+        if (!c.taken.isEmpty()) EXPECT_TRUE(relato->Selected(payees().indexOf(c.taken))) << "highlighted";
+        m_boxes.clear();
+        switch (button) {
+        case Button::ReImprimir:
+            relato->SSCommand3()->click();
+            settle();
+            if (c.taken.isEmpty()) {
+                EXPECT_EQ(m_boxes.texts(), QStringList{kNoBank}) << "Re-Imprimir";
+                EXPECT_EQ(main->Text1(2)->text(), "") << "Re-Imprimir";
+            } else {
+                EXPECT_TRUE(m_boxes.texts().isEmpty()) << m_boxes.texts().join('|').toStdString();
+                EXPECT_EQ(main->Text1(2)->text(), c.taken) << "Re-Imprimir";
+            }
+            break;
+        case Button::Excluir: {
+            m_boxes.queueAnswer(platform::vbYes);
+            relato->Elimina()->click();
+            settle();
+            QStringList gone = payees();
+            for (const QString& index : logIndexes())
+                gone.removeOne(logField(index, "Favor"));
+            EXPECT_EQ(gone.join(','), c.taken) << "Excluir Cheque";
+            break;
+        }
+        case Button::Cancelar: {
+            relato->SSCommand4()->click();
+            settle();
+            auto* dialog = find<ExcluiRel>();
+            ASSERT_TRUE(dialog);
+            ASSERT_TRUE(dialog->RadioBox01(2)->isChecked()) << "Cheque selecionado";
+            dialog->BtnCmd(0)->click();
+            settle();
+            QStringList cancelled;
+            for (const QString& index : logIndexes())
+                if (logField(index, "StCancel") == u"C") cancelled << logField(index, "Favor");
+            cancelled.sort();
+            EXPECT_EQ(cancelled, c.cancelled) << "Cheque selecionado";
+            break;
+        }
+        }
+        platform::Forms::unload<ExcluiRel>();
+        platform::Forms::unload<Relato>();
+        settle();
+    }
+
+    void checkEveryButton(const std::vector<SelectionCase>& cases) {
+        ASSERT_TRUE(openMain());
+        for (const SelectionCase& c : cases)
+            for (Button button : {Button::ReImprimir, Button::Excluir, Button::Cancelar})
+                check(c, button);
+    }
+};
+
+// A click or a key that takes the shown line out of the selection shows the line the
+// window now takes; with no line highlighted no button takes the check still shown.
+TEST_F(RelatoSelectionTest, NoButtonTakesACheckWhoseLineIsNotHighlighted) {
+    const auto ctrl = Qt::ControlModifier;
+    checkEveryButton({
+        {"click 2, Ctrl+click 4, Ctrl+click 4",
+         {click(1), click(3, ctrl), click(3, ctrl)},
+         "BRAVO",
+         "BRAVO",
+         {"BRAVO"}},
+        {"Down, Down, Ctrl+Space: nothing selected",
+         {enterList(), key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Space, ctrl)},
+         "BRAVO",
+         "",
+         {}},
+        {"click 2, Ctrl+click 2: nothing selected", {click(1), click(1, ctrl)}, "BRAVO", "", {}},
+        {"Down, then a filter that leaves no line",
+         {enterList(), key(Qt::Key_Down), filterToNothing()},
+         "ALFA",
+         "",
+         {}},
+        {"Ctrl+A, then Ctrl+click the line shown",
+         {enterList(), key(Qt::Key_A, ctrl), click(0, ctrl)},
+         "BRAVO",
+         "BRAVO",
+         {"BRAVO", "CHARLIE", "DELTA", "ECHO"}},
+        {"Shift+click range, its shown line taken out",
+         {click(1), click(3, Qt::ShiftModifier), click(3, ctrl)},
+         "BRAVO",
+         "BRAVO",
+         {"BRAVO", "CHARLIE"}},
+    });
+}
+
+// Keys over lines already selected: the check shown, handed back, deleted and cancelled
+// is always of a highlighted line.
+TEST_F(RelatoSelectionTest, KeysOverASelectionShowAndTakeAHighlightedLine) {
+    const auto ctrl = Qt::ControlModifier;
+    const QStringList all = payees();
+    checkEveryButton({
+        {"Ctrl+A from the entry line", {enterList(), key(Qt::Key_A, ctrl)}, "ALFA", "ALFA", all},
+        {"Ctrl+A on a current line not selected",
+         {enterList(), key(Qt::Key_Down), key(Qt::Key_Down, ctrl), key(Qt::Key_Down, ctrl),
+          key(Qt::Key_A, ctrl)},
+         "CHARLIE",
+         "CHARLIE",
+         all},
+        {"Shift+Down twice, then Ctrl+Space takes the current line out",
+         {enterList(), key(Qt::Key_Down), key(Qt::Key_Down, Qt::ShiftModifier),
+          key(Qt::Key_Down, Qt::ShiftModifier), key(Qt::Key_Space, ctrl)},
+         "ALFA",
+         "ALFA",
+         {"ALFA", "BRAVO"}},
+        {"two ranges, the one shown taken out",
+         {enterList(), key(Qt::Key_Down), key(Qt::Key_Down, Qt::ShiftModifier), key(Qt::Key_Down, ctrl),
+          key(Qt::Key_Down, ctrl), key(Qt::Key_Space, ctrl), key(Qt::Key_Space, ctrl)},
+         "ALFA",
+         "ALFA",
+         {"ALFA", "BRAVO"}},
+        // Reached by Ctrl+Up, BRAVO is the selected line with the focus, shown until
+        // taken out.
+        {"two ranges, a line of the other reached and taken out",
+         {enterList(), key(Qt::Key_Down), key(Qt::Key_Down, Qt::ShiftModifier), key(Qt::Key_Down, ctrl),
+          key(Qt::Key_Down, ctrl), key(Qt::Key_Space, ctrl), key(Qt::Key_Up, ctrl), key(Qt::Key_Up, ctrl),
+          key(Qt::Key_Space, ctrl)},
+         "ALFA",
+         "ALFA",
+         {"ALFA", "DELTA"}},
+        {"Ctrl+Down past the selection",
+         {enterList(), key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down, ctrl),
+          key(Qt::Key_Down, ctrl)},
+         "BRAVO",
+         "BRAVO",
+         {"BRAVO"}},
+        {"a key, then a drag",
+         {enterList(), key(Qt::Key_Down), drag(1, 3)},
+         "DELTA",
+         "DELTA",
+         {"BRAVO", "CHARLIE", "DELTA"}},
+    });
+}
+
 TEST_F(RelatoTest, LineWithoutIndexOrGoneFromTheLog) {
     addLog({"0000000001", "001", "1,00", "01/03/24", "A"});
     addLog({nullptr, "001", "2,00", "01/03/24", "SEM INDICE"});
@@ -258,15 +501,22 @@ TEST_F(RelatoTest, ExcluirDeletesExactlyTheCheckShown) {
     EXPECT_EQ(m_boxes.shown()[0].title, "Atenção");
     EXPECT_EQ(logIndexes().size(), 4);
 
-    // Filtered away and no line selected: the check shown is still the one deleted.
+    // Filtered away, no line selected: the check still shown is not deleted.
     FiltraRelatorio("001", "", "", "", "", "", "", "");
     ASSERT_EQ(relato->chaveMostrada(), "0000000002");
+    m_boxes.clear();
+    relato->Elimina()->click();
+    EXPECT_TRUE(m_boxes.texts().isEmpty());
+    EXPECT_EQ(logIndexes().size(), 4);
+
+    clickLine(relato, rowOf(relato, "0000000004"));
     m_boxes.queueAnswer(platform::vbYes);
     relato->Elimina()->click();
     settle();
-    EXPECT_EQ(logIndexes(), (QStringList{"0000000001", "0000000003", "0000000004"}));
+    EXPECT_EQ(m_boxes.texts(), QStringList{kDeleteQuestion});
+    EXPECT_EQ(logIndexes(), (QStringList{"0000000001", "0000000002", "0000000003"}));
     EXPECT_EQ(keys(relato).size(), 3) << "the whole log again, filter dropped";
-    EXPECT_EQ(relato->Text1(5)->text(), "1.246,80");
+    EXPECT_EQ(relato->Text1(5)->text(), "1.284,50");
     for (int i : {0, 1, 2, 3, 4, 6})
         EXPECT_EQ(relato->Text1(i)->text(), "") << i;
     EXPECT_EQ(relato->Text1(7)->text(), " ");
@@ -305,21 +555,26 @@ TEST_F(RelatoTest, ReImprimirHandsTheCheckBackToTheMainWindow) {
     EXPECT_EQ(logIndexes().size(), 4);
 }
 
-// Entered by Tab from "Excluir Cheque", the list shows its first line unselected. Space,
-// Ctrl+Space or Shift+Down there selects that line alone, and its check is the one
-// Re-Imprimir hands back and the one "Cheque selecionado" cancels.
+// Entered by Tab from "Excluir Cheque", the list shows its first line unselected. Space
+// or Shift+Down there selects that line alone, and its check is the one Re-Imprimir
+// hands back and the one "Cheque selecionado" cancels. Ctrl+Space, as on a list with no
+// current line, selects nothing, so nothing is shown, handed back or cancelled.
 TEST_F(RelatoTest, FirstKeyOnTheLineTheEntryShowsTakesThatLinesCheck) {
     addLog({"0000000001", "001", "10,", "01/03/24", "PRIMEIRO", "X", "10"});
     addLog({"0000000002", "237", "20,", "02/03/24", "SEGUNDO", "Y", "11"});
     Main* main = openMain();
     ASSERT_TRUE(main);
-    const ListKey keys[] = {{"Space", Qt::Key_Space},
-                            {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier},
-                            {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier}};
+    const struct {
+        ListKey key;
+        bool takesFirst;
+    } cases[] = {{{"Space", Qt::Key_Space}, true},
+                 {{"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier}, false},
+                 {{"Shift+Down", Qt::Key_Down, Qt::ShiftModifier}, true}};
     for (const bool cancel : {false, true}) {
-        for (const ListKey& key : keys) {
+        for (const auto& [key, takesFirst] : cases) {
             SCOPED_TRACE(testing::Message() << key.name << (cancel ? ", Cancelar Cheque" : ", Re-Imprimir"));
             sql("UPDATE Log SET StCancel = ' '");
+            main->Text1(2)->clear();
             Relato* relato = open();
             ASSERT_TRUE(relato);
             focus(relato->Elimina());
@@ -334,10 +589,10 @@ TEST_F(RelatoTest, FirstKeyOnTheLineTheEntryShowsTakesThatLinesCheck) {
 
             key.click(list);
             settle();
-            EXPECT_TRUE(relato->Selected(0));
+            EXPECT_EQ(relato->Selected(0), takesFirst);
             EXPECT_FALSE(relato->Selected(1));
-            EXPECT_EQ(relato->ListIndex(), 0);
-            EXPECT_EQ(relato->chaveMostrada(), first);
+            EXPECT_EQ(relato->ListIndex(), takesFirst ? 0 : -1);
+            EXPECT_EQ(relato->chaveMostrada(), takesFirst ? first : QString());
             if (cancel) {
                 relato->SSCommand4()->click();
                 settle();
@@ -346,14 +601,13 @@ TEST_F(RelatoTest, FirstKeyOnTheLineTheEntryShowsTakesThatLinesCheck) {
                 ASSERT_TRUE(dialog->RadioBox01(2)->isChecked()) << "Cheque selecionado";
                 dialog->BtnCmd(0)->click();
                 settle();
-                EXPECT_EQ(logField(first, "StCancel"), "C");
+                EXPECT_EQ(logField(first, "StCancel"), takesFirst ? "C" : " ");
                 EXPECT_EQ(logField(second, "StCancel"), " ");
             } else {
                 relato->SSCommand3()->click();
                 settle();
-                EXPECT_FALSE(isLoaded<Relato>());
-                EXPECT_EQ(main->Text1(2)->text(), "PRIMEIRO");
-                EXPECT_EQ(main->Text1(6)->text(), "10");
+                EXPECT_EQ(isLoaded<Relato>(), !takesFirst);
+                EXPECT_EQ(main->Text1(2)->text(), takesFirst ? "PRIMEIRO" : "");
             }
             platform::Forms::unload<ExcluiRel>();
             platform::Forms::unload<Relato>();

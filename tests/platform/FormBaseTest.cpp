@@ -653,13 +653,13 @@ TEST_F(FormBaseTest, ListReturnedToKeepsItsCurrentLine) {
          [](QListWidget* list) {
              QTest::keyClick(list, Qt::Key_Down);
              QTest::keyClick(list, Qt::Key_Down);
-             QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+             ListKey::ctrlSpace(list);
          },
          1},
         {"Down, Ctrl+Space",
          [](QListWidget* list) {
              QTest::keyClick(list, Qt::Key_Down);
-             QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+             ListKey::ctrlSpace(list);
          },
          0},
         {"a click on line 1, a Ctrl+click on it",

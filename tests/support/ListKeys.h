@@ -12,7 +12,18 @@ struct ListKey {
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 
     // Pressed and released as the keyboard does, the modifier's own key first.
-    void click(QWidget* list) const { QTest::keyClick(list, key, modifiers); }
+    void click(QWidget* list) const {
+        if (key == Qt::Key_Space && modifiers == Qt::ControlModifier)
+            ctrlSpace(list);
+        else
+            QTest::keyClick(list, key, modifiers);
+    }
+
+    // Ctrl+Space as X11 delivers it: its text is a NUL, where QTest would give a blank
+    // that starts the list's search for a line beginning with one, as no keyboard does.
+    static void ctrlSpace(QWidget* list) {
+        QTest::sendKeyEvent(QTest::Click, list, Qt::Key_Space, QString(QChar(0)), Qt::ControlModifier);
+    }
 };
 
 inline const ListKey kFirstListKeys[] = {
