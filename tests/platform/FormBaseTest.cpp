@@ -601,6 +601,7 @@ TEST_F(FormBaseTest, ModifierAloneOrAnotherWindowKeepsTheEntryLine) {
         {"AltGr", alone(Qt::Key_AltGr)},
         {"Meta", alone(Qt::Key_Meta)},
         {"Super", alone(Qt::Key_Super_L)},
+        {"right Super", alone(Qt::Key_Super_R)},
         {"another window and back", [](OpeningForm* form) { anotherWindowAndBack(form); }},
         {"Alt, another window and back (Alt+Tab)",
          [](OpeningForm* form) {
@@ -680,6 +681,46 @@ TEST_F(FormBaseTest, ListReturnedToKeepsItsCurrentLine) {
         EXPECT_EQ(form->list->currentRow(), c.current);
         QTest::keyClick(form->list, Qt::Key_Down);
         EXPECT_EQ(stateOf(form->list), (ListState{c.current + 1, {c.current + 1}}));
+        closeAllWindows();
+    }
+}
+
+// A click below a list's lines chooses no line: a list with no current line keeps none,
+// however the click came, and Down then takes line 1.
+TEST_F(FormBaseTest, ClickBelowTheLinesLeavesNoLineForDownToPassOver) {
+    const auto clickBelowTheLines = [](QListWidget* list) {
+        const QPoint below(list->viewport()->width() / 2, list->viewport()->height() - 4);
+        ASSERT_FALSE(list->indexAt(below).isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+        settle();
+    };
+    const struct {
+        const char* how;
+        std::function<void(OpeningForm*)> leaveNoLine;
+    } cases[] = {
+        {"left by a click elsewhere, back by a click below its lines",
+         [clickBelowTheLines](OpeningForm* form) {
+             QTest::mouseClick(form->first, Qt::LeftButton);
+             settle();
+             ASSERT_TRUE(form->first->hasFocus());
+             EXPECT_EQ(stateOf(form->list), (ListState{-1, {}})) << "no line left current";
+             clickBelowTheLines(form->list);
+             ASSERT_TRUE(form->list->hasFocus());
+         }},
+        {"no current line, a click below its lines",
+         [clickBelowTheLines](OpeningForm* form) {
+             QTest::keyClick(form->list, Qt::Key_Space); // no line starts with a blank
+             ASSERT_EQ(stateOf(form->list), (ListState{-1, {}}));
+             clickBelowTheLines(form->list);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        OpeningForm* form = listEnteredByTab();
+        c.leaveNoLine(form);
+        EXPECT_EQ(stateOf(form->list), (ListState{-1, {}}));
+        QTest::keyClick(form->list, Qt::Key_Down);
+        EXPECT_EQ(stateOf(form->list), (ListState{0, {0}}));
         closeAllWindows();
     }
 }
