@@ -108,6 +108,15 @@ protected:
         const QStringList after = paperFiles();
         return after.size() == before.size() + 1 ? paperLines(after.last()) : QStringList();
     }
+    // Prints one check and answers the sheet the diary says it went to (empty when refused).
+    QString sheetOfACheck(const QByteArray& amount) {
+        if (m_printer->ImprimeCheque("001", amount, "Fulano de Tal", "Campinas", "15/03/24", "") != 1)
+            return {};
+        const QString printedOn = QStringLiteral("impresso em ");
+        const QString line = logLines().last();
+        const qsizetype at = line.indexOf(printedOn);
+        return at < 0 ? QString() : line.mid(at + printedOn.size()).section(u' ', 0, 0);
+    }
 
     QTemporaryDir m_dir;
     QString m_previousCurrent;
@@ -1066,6 +1075,50 @@ TEST_F(PrinterTest, AnyNameInThePaperFolderTakesItsNumber) {
             EXPECT_EQ(readBytes(elsewhere), outside);
             EXPECT_FALSE(watch.blocked());
         }
+    }
+}
+
+// Only a name of the form the printer gives a sheet takes a number: six to eighteen
+// digits, a dash, the kind and ".txt", in any letter case (FAT and exFAT take the
+// spellings for one name), whatever stands under it. Anything else in papel/ is the
+// operator's: it takes no number and is left as it was.
+TEST_F(PrinterTest, OnlyASheetsOwnNameTakesANumber) {
+    const QString paperFolder = folder() + QStringLiteral("/papel/");
+    const struct {
+        const char* name;
+        const char* nextSheet;
+        bool isFolder = false;
+    } names[] = {
+        {"2026-12-15 notas do operador.txt", "000004-cheque.txt"},
+        {"20261215093000-scan.pdf", "000004-cheque.txt"},
+        {"999999999999999999-foto.jpg", "000004-cheque.txt"},
+        {"0000004-cheque.txt", "000005-cheque.txt"},
+        {"1000000-texto.txt", "1000001-cheque.txt"},
+        {"000004-CHEQUE.TXT", "000005-cheque.txt"},
+        {"000005-cheque.txt", "000006-cheque.txt", true},
+        {"12345-cheque.txt", "000004-cheque.txt"},
+        {"000006-cheque.txt.bak", "000004-cheque.txt"},
+        {"000007-relatorio.txt", "000004-cheque.txt"},
+        {"0000000000000000004-cheque.txt", "000004-cheque.txt"},
+        {"000008-cheque.txt\n", "000004-cheque.txt"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.name);
+        ASSERT_TRUE(startAfresh());
+        for (const QByteArray amount : {"1,00", "2,00", "3,00"})
+            ASSERT_FALSE(printCheck("001", amount).isEmpty());
+        const QString laid = paperFolder + QString::fromUtf8(n.name);
+        const QByteArray content = QByteArray("do operador: ") + n.name;
+        if (n.isFolder)
+            ASSERT_TRUE(QDir().mkdir(laid));
+        else
+            writeBytes(laid, content);
+        EXPECT_EQ(sheetOfACheck("4,00"), QString::fromLatin1(n.nextSheet));
+        EXPECT_TRUE(paper(QString::fromLatin1(n.nextSheet)).contains(QStringLiteral("Fulano de Tal")));
+        if (n.isFolder)
+            EXPECT_TRUE(QFileInfo(laid).isDir());
+        else
+            EXPECT_EQ(readBytes(laid), content);
     }
 }
 
