@@ -1248,6 +1248,56 @@ TEST_F(PrinterTest, SheetNumbersGoOnPastSixDigits) {
     }
 }
 
+// Numbers past a 32-bit count, and of eighteen digits below the last, print and are
+// read back after a restart, whether the last sheet came from its name or from
+// papel.ini while the folder stands as the mark says.
+TEST_F(PrinterTest, WideSheetNumbersPrintAndAreReadBack) {
+    const QString paperFolder = folder() + QStringLiteral("/papel/");
+    auto sheet = [](qint64 number) { return QStringLiteral("%1-cheque.txt").arg(number); };
+    const struct {
+        const char* what;
+        qint64 last;
+        bool byMark;
+    } cases[] = {
+        {"2^31 - 1 by its name", 2'147'483'647, false},
+        {"2^31 - 1 by papel.ini, a higher sheet beside it that the mark was taken with", 2'147'483'647, true},
+        {"10^17 by its name", 100'000'000'000'000'000, false},
+        {"10^18 - 3 by its name", 999'999'999'999'999'997, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startAfresh());
+        ASSERT_TRUE(QDir().mkpath(paperFolder));
+        writeBytes(paperFolder + sheet(c.last), "folha\n");
+        if (c.byMark) {
+            // Read from the folder, the next sheet would follow this one.
+            writeBytes(paperFolder + sheet(c.last + 100), "folha\n");
+            const auto stamp = platform::folderStampOf(paperFolder);
+            ASSERT_TRUE(stamp);
+            writeBytes(m_printer->paperMarkPath(), QStringLiteral("Folha=%1\nPasta=%2,%3,%4,%5\n")
+                                                       .arg(c.last)
+                                                       .arg(stamp->device)
+                                                       .arg(stamp->inode)
+                                                       .arg(stamp->size)
+                                                       .arg(stamp->modifiedNs)
+                                                       .toUtf8());
+        }
+        for (const auto& [amount, number] : {std::pair{"1,00", c.last + 1}, std::pair{"2,00", c.last + 2}}) {
+            reopen();
+            ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+            EXPECT_EQ(sheetOfACheck(amount), sheet(number));
+            EXPECT_TRUE(paper(sheet(number)).contains(QStringLiteral("Fulano de Tal")));
+        }
+        const QStringList entries = m_printer->reportEntries();
+        EXPECT_EQ(entries.size(), 2);
+        EXPECT_TRUE(entries.value(0).startsWith(sheet(c.last + 1) + QStringLiteral(" | 001 | 1,00")));
+        EXPECT_TRUE(entries.value(1).startsWith(sheet(c.last + 2) + QStringLiteral(" | 001 | 2,00")));
+        EXPECT_TRUE(readBytes(m_printer->paperMarkPath())
+                        .contains(QByteArray("\nFolha=") + QByteArray::number(c.last + 2) + '\n'))
+            << readBytes(m_printer->paperMarkPath()).toStdString();
+    }
+}
+
 // A run of digits longer than any sheet number is no sheet's name, in the folder or in
 // papel.ini, and never wraps round; after the last number there is, no sheet is printed.
 TEST_F(PrinterTest, NumberBeyondTheCountIsNoSheetsNumber) {
