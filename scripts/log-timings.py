@@ -279,8 +279,10 @@ def next_sheet(printer):
     """The paper file the printer's next check goes to: numbered after its last sheet."""
     paper = os.path.join(printer, "papel")
     names = os.listdir(paper) if os.path.isdir(paper) else []
-    # Six digits at least, more past 999999.
-    numbers = [int(m.group(1)) for m in map(re.compile(r"([0-9]{1,18})-").match, names) if m]
+    # The printer's rule: only a sheet's own name takes a number, six to eighteen digits
+    # (more past 999999), in any letter case; anything else there is the operator's.
+    sheet = re.compile(r"([0-9]{6,18})-(?:cheque|texto)\.txt", re.ASCII | re.IGNORECASE)
+    numbers = [int(m.group(1)) for m in map(sheet.fullmatch, names) if m]
     return f"{max(numbers, default=0) + 1:06d}-cheque.txt"
 
 

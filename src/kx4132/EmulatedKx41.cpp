@@ -36,16 +36,29 @@ const QByteArray kReportHeader = QByteArrayLiteral("[Relatorio]\n");
 // The memory file is there but cannot be read: nothing is done with what is held.
 const QString kMemoryUnread = QStringLiteral("memória não pôde ser lida");
 
+// A sheet number has up to eighteen digits, so that the one after it still counts
+// right: a longer run of digits is no sheet's number, and no sheet comes after the last.
+constexpr qint64 kLastSheetNumber = 999'999'999'999'999'999;
+const QString kSheetDigits = QStringLiteral("([0-9]{1,18})");
+
+// The number a name in the paper folder takes, when it is of the form the printer
+// gives a sheet; anything else there is the operator's. Any letter case, since FAT and
+// exFAT take the spellings for one name; a name must end where the form does.
+std::optional<qint64> sheetNumberOf(const QString& fileName) {
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(
+            QStringLiteral("([0-9]{6,18})-(%1|%2)\\.txt").arg(kCheckSheet, kTextSheet)),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = form.match(fileName);
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(1).toLongLong();
+}
+
 // Six digits at least, as the folders written before hold them, so that they still
 // sort by name up to 999999; more past it.
 QString sheetName(qint64 number, const QString& kind) {
     return QStringLiteral("%1-%2.txt").arg(number, 6, 10, QLatin1Char('0')).arg(kind);
 }
-
-// A sheet number has up to eighteen digits, so that the one after it still counts
-// right: a longer run of digits is no sheet's number, and no sheet comes after the last.
-constexpr qint64 kLastSheetNumber = 999'999'999'999'999'999;
-const QString kSheetDigits = QStringLiteral("([0-9]{1,18})");
 
 // The number of a report line as the printer writes it, from p to its line end: "N="
 // and six fields, the last, a date, ending in a printable character (nothing a reader
@@ -619,10 +632,13 @@ QStringList EmulatedKx41::reportEntries() {
 
 bool EmulatedKx41::sheetTaken(qint64 number) const {
     // Whatever stands under the name, a folder, a FIFO, a link even to nothing, takes
-    // its number; the name itself is looked at, never where it leads.
+    // its number; the name itself is looked at, never where it leads. Only a name the
+    // folder's reading takes for that number counts: past the last there is none.
     for (const QString& kind : {kCheckSheet, kTextSheet}) {
+        const QString sheet = sheetName(number, kind);
+        if (sheetNumberOf(sheet) != number) continue;
         struct stat st {};
-        const QByteArray name = QFile::encodeName(paperFolder() + u'/' + sheetName(number, kind));
+        const QByteArray name = QFile::encodeName(paperFolder() + u'/' + sheet);
         if (::lstat(name.constData(), &st) == 0 || errno != ENOENT) return true;
     }
     return false;
@@ -630,7 +646,6 @@ bool EmulatedKx41::sheetTaken(qint64 number) const {
 
 qint64 EmulatedKx41::lastPaperNumber() {
     qint64 last = 0;
-    static const QRegularExpression numbered(QStringLiteral("^") + kSheetDigits + QStringLiteral("-"));
     // Every entry, of whatever kind, links to nothing too.
     for (QDirIterator it(paperFolder(),
                          QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -643,8 +658,7 @@ qint64 EmulatedKx41::lastPaperNumber() {
             platform::removeReplaceLeftover(it.filePath());
             continue;
         }
-        const auto m = numbered.match(it.fileName());
-        if (m.hasMatch()) last = std::max(last, m.captured(1).toLongLong());
+        if (const auto number = sheetNumberOf(it.fileName())) last = std::max(last, *number);
     }
     return last;
 }

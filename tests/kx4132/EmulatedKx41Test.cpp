@@ -108,6 +108,15 @@ protected:
         const QStringList after = paperFiles();
         return after.size() == before.size() + 1 ? paperLines(after.last()) : QStringList();
     }
+    // Prints one check and answers the sheet the diary says it went to (empty when refused).
+    QString sheetOfACheck(const QByteArray& amount) {
+        if (m_printer->ImprimeCheque("001", amount, "Fulano de Tal", "Campinas", "15/03/24", "") != 1)
+            return {};
+        const QString printedOn = QStringLiteral("impresso em ");
+        const QString line = logLines().last();
+        const qsizetype at = line.indexOf(printedOn);
+        return at < 0 ? QString() : line.mid(at + printedOn.size()).section(u' ', 0, 0);
+    }
 
     QTemporaryDir m_dir;
     QString m_previousCurrent;
@@ -1069,6 +1078,50 @@ TEST_F(PrinterTest, AnyNameInThePaperFolderTakesItsNumber) {
     }
 }
 
+// Only a name of the form the printer gives a sheet takes a number: six to eighteen
+// digits, a dash, the kind and ".txt", in any letter case (FAT and exFAT take the
+// spellings for one name), whatever stands under it. Anything else in papel/ is the
+// operator's: it takes no number and is left as it was.
+TEST_F(PrinterTest, OnlyASheetsOwnNameTakesANumber) {
+    const QString paperFolder = folder() + QStringLiteral("/papel/");
+    const struct {
+        const char* name;
+        const char* nextSheet;
+        bool isFolder = false;
+    } names[] = {
+        {"2026-12-15 notas do operador.txt", "000004-cheque.txt"},
+        {"20261215093000-scan.pdf", "000004-cheque.txt"},
+        {"999999999999999999-foto.jpg", "000004-cheque.txt"},
+        {"0000004-cheque.txt", "000005-cheque.txt"},
+        {"1000000-texto.txt", "1000001-cheque.txt"},
+        {"000004-CHEQUE.TXT", "000005-cheque.txt"},
+        {"000005-cheque.txt", "000006-cheque.txt", true},
+        {"12345-cheque.txt", "000004-cheque.txt"},
+        {"000006-cheque.txt.bak", "000004-cheque.txt"},
+        {"000007-relatorio.txt", "000004-cheque.txt"},
+        {"0000000000000000004-cheque.txt", "000004-cheque.txt"},
+        {"000008-cheque.txt\n", "000004-cheque.txt"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.name);
+        ASSERT_TRUE(startAfresh());
+        for (const QByteArray amount : {"1,00", "2,00", "3,00"})
+            ASSERT_FALSE(printCheck("001", amount).isEmpty());
+        const QString laid = paperFolder + QString::fromUtf8(n.name);
+        const QByteArray content = QByteArray("do operador: ") + n.name;
+        if (n.isFolder)
+            ASSERT_TRUE(QDir().mkdir(laid));
+        else
+            writeBytes(laid, content);
+        EXPECT_EQ(sheetOfACheck("4,00"), QString::fromLatin1(n.nextSheet));
+        EXPECT_TRUE(paper(QString::fromLatin1(n.nextSheet)).contains(QStringLiteral("Fulano de Tal")));
+        if (n.isFolder)
+            EXPECT_TRUE(QFileInfo(laid).isDir());
+        else
+            EXPECT_EQ(readBytes(laid), content);
+    }
+}
+
 // papel.ini not stored is told in the diary line of the print it failed on: each print
 // that cannot store it tells so, and no later call repeats it.
 TEST_F(PrinterTest, LastSheetNotStoredIsToldWithThePrintItFailedOn) {
@@ -1192,6 +1245,56 @@ TEST_F(PrinterTest, SheetNumbersGoOnPastSixDigits) {
         EXPECT_EQ(check("3,00"), 1);
         EXPECT_TRUE(logLines().last().contains(QStringLiteral("impresso em 1000002-cheque.txt")))
             << logLines().last().toStdString();
+    }
+}
+
+// Numbers past a 32-bit count, and of eighteen digits below the last, print and are
+// read back after a restart, whether the last sheet came from its name or from
+// papel.ini while the folder stands as the mark says.
+TEST_F(PrinterTest, WideSheetNumbersPrintAndAreReadBack) {
+    const QString paperFolder = folder() + QStringLiteral("/papel/");
+    auto sheet = [](qint64 number) { return QStringLiteral("%1-cheque.txt").arg(number); };
+    const struct {
+        const char* what;
+        qint64 last;
+        bool byMark;
+    } cases[] = {
+        {"2^31 - 1 by its name", 2'147'483'647, false},
+        {"2^31 - 1 by papel.ini, a higher sheet beside it that the mark was taken with", 2'147'483'647, true},
+        {"10^17 by its name", 100'000'000'000'000'000, false},
+        {"10^18 - 3 by its name", 999'999'999'999'999'997, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startAfresh());
+        ASSERT_TRUE(QDir().mkpath(paperFolder));
+        writeBytes(paperFolder + sheet(c.last), "folha\n");
+        if (c.byMark) {
+            // Read from the folder, the next sheet would follow this one.
+            writeBytes(paperFolder + sheet(c.last + 100), "folha\n");
+            const auto stamp = platform::folderStampOf(paperFolder);
+            ASSERT_TRUE(stamp);
+            writeBytes(m_printer->paperMarkPath(), QStringLiteral("Folha=%1\nPasta=%2,%3,%4,%5\n")
+                                                       .arg(c.last)
+                                                       .arg(stamp->device)
+                                                       .arg(stamp->inode)
+                                                       .arg(stamp->size)
+                                                       .arg(stamp->modifiedNs)
+                                                       .toUtf8());
+        }
+        for (const auto& [amount, number] : {std::pair{"1,00", c.last + 1}, std::pair{"2,00", c.last + 2}}) {
+            reopen();
+            ASSERT_EQ(m_printer->IniciaPorta("COM1"), 1);
+            EXPECT_EQ(sheetOfACheck(amount), sheet(number));
+            EXPECT_TRUE(paper(sheet(number)).contains(QStringLiteral("Fulano de Tal")));
+        }
+        const QStringList entries = m_printer->reportEntries();
+        EXPECT_EQ(entries.size(), 2);
+        EXPECT_TRUE(entries.value(0).startsWith(sheet(c.last + 1) + QStringLiteral(" | 001 | 1,00")));
+        EXPECT_TRUE(entries.value(1).startsWith(sheet(c.last + 2) + QStringLiteral(" | 001 | 2,00")));
+        EXPECT_TRUE(readBytes(m_printer->paperMarkPath())
+                        .contains(QByteArray("\nFolha=") + QByteArray::number(c.last + 2) + '\n'))
+            << readBytes(m_printer->paperMarkPath()).toStdString();
     }
 }
 
