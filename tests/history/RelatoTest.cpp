@@ -69,6 +69,17 @@ protected:
         settle();
     }
 
+    // "Cancelar Cheque", then "Confirmar" on its opening choice, "Cheque selecionado".
+    static void cancelSelected(Relato* relato) {
+        relato->SSCommand4()->click();
+        settle();
+        auto* dialog = find<ExcluiRel>();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(dialog->RadioBox01(2)->isChecked()) << "Cheque selecionado";
+        dialog->BtnCmd(0)->click();
+        settle();
+    }
+
     // The row of the line of that Index.
     static int rowOf(Relato* relato, const QString& index) {
         for (int row = 0; row < relato->ListCount(); ++row)
@@ -335,13 +346,7 @@ protected:
             break;
         }
         case Button::Cancelar: {
-            relato->SSCommand4()->click();
-            settle();
-            auto* dialog = find<ExcluiRel>();
-            ASSERT_TRUE(dialog);
-            ASSERT_TRUE(dialog->RadioBox01(2)->isChecked()) << "Cheque selecionado";
-            dialog->BtnCmd(0)->click();
-            settle();
+            cancelSelected(relato);
             QStringList cancelled;
             for (const QString& index : logIndexes())
                 if (logField(index, "StCancel") == u"C") cancelled << logField(index, "Favor");
@@ -594,13 +599,7 @@ TEST_F(RelatoTest, FirstKeyOnTheLineTheEntryShowsTakesThatLinesCheck) {
             EXPECT_EQ(relato->ListIndex(), takesFirst ? 0 : -1);
             EXPECT_EQ(relato->chaveMostrada(), takesFirst ? first : QString());
             if (cancel) {
-                relato->SSCommand4()->click();
-                settle();
-                auto* dialog = find<ExcluiRel>();
-                ASSERT_TRUE(dialog);
-                ASSERT_TRUE(dialog->RadioBox01(2)->isChecked()) << "Cheque selecionado";
-                dialog->BtnCmd(0)->click();
-                settle();
+                cancelSelected(relato);
                 EXPECT_EQ(logField(first, "StCancel"), takesFirst ? "C" : " ");
                 EXPECT_EQ(logField(second, "StCancel"), " ");
             } else {
