@@ -19,6 +19,9 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
@@ -159,6 +162,38 @@ std::unique_ptr<QLockFile>& folderLock() {
     return lock;
 }
 
+bool holderReadable(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return lock.getLockInfo(&pid, &host, &application);
+}
+
+// QLockFile takes the kernel's lock on its file right after creating it, before it writes
+// the holder: a file whose holder cannot be read (a start killed in between, a power cut)
+// is stale when nobody holds that lock. It goes only while its name still leads to the
+// file locked here, so that a lock another start has just made under the name stays.
+bool removeUnheldLockFile(QLockFile& lock, const QString& path) {
+#ifdef Q_OS_UNIX
+    Q_UNUSED(lock);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened {};
+    struct stat named {};
+    const bool removed = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &named) == 0 &&
+                         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+                         ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
+#else
+    // There a lock file held open cannot be deleted, which Qt's removal relies on.
+    Q_UNUSED(path);
+    return lock.removeStaleLockFile();
+#endif
+}
+
 } // namespace
 
 FolderLock lockApplicationFolder(const QString& folder) {
@@ -170,7 +205,12 @@ FolderLock lockApplicationFolder(const QString& folder) {
     auto lock = std::make_unique<QLockFile>(path);
     // Only a dead holder frees the lock, however long the instance has been running.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    bool taken = lock->tryLock(0);
+    // Qt takes a lock whose holder has died, never one whose holder it cannot read.
+    if (!taken && lock->error() == QLockFile::LockFailedError && !holderReadable(*lock) &&
+        removeUnheldLockFile(*lock, path))
+        taken = lock->tryLock(0);
+    if (taken) {
         folderLock() = std::move(lock);
         // No other run replaces files here while the lock is held: what a killed one left
         // beside the settings and the printer's memory can go.

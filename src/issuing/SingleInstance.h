@@ -30,7 +30,9 @@ enum class FolderLock { Taken, HeldByAnother, Unavailable };
 
 // Takes the lock file of the application folder for the rest of the process, so that a
 // second instance never works on the same files. HeldByAnother while a live process
-// holds it (one that died leaves it free); Unavailable when the folder takes no file.
+// holds it, told by the kernel's lock on the file whatever the file says; one that died
+// leaves it free, as does a start killed before it wrote itself into the file.
+// Unavailable when the folder takes no file.
 // Once taken, the files that a killed run's replaces left in the folder and in its
 // KX41PRN are removed.
 FolderLock lockApplicationFolder(const QString& folder);

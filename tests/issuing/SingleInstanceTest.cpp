@@ -1,4 +1,5 @@
 #include "issuing/SingleInstance.h"
+#include "platform/FileIdentity.h"
 
 #include "support/FifoWatchdog.h"
 #include "support/FullDisk.h"
@@ -84,6 +85,11 @@ const char* name(HandOver h) {
 namespace instance {
 void PrintTo(HandOver h, std::ostream* os) {
     *os << name(h);
+}
+void PrintTo(FolderLock lock, std::ostream* os) {
+    *os << (lock == FolderLock::Taken           ? "Taken"
+            : lock == FolderLock::HeldByAnother ? "HeldByAnother"
+                                                : "Unavailable");
 }
 } // namespace instance
 
@@ -453,6 +459,98 @@ TEST_F(SecondProcess, StartAfterAKilledInstanceRunsInItsPlace) {
     Recorder recorder(server);
     EXPECT_EQ(start({"/V99"}, home), kProbeHandedOver);
     EXPECT_EQ(recorder.events, (QStringList{"Text1(1)=99", "activate"}));
+    instance::releaseApplicationFolder();
+}
+
+// Writes over the file where it is, as a stray writer or a crash would: the same file.
+void writeOver(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+qint64 holderOf(const QString& lockFile) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return QLockFile(lockFile).getLockInfo(&pid, &host, &application) ? pid : 0;
+}
+
+// A start killed before it wrote itself into its lock file, or a power cut, leaves the
+// file empty or spoilt: with no process holding it, it is taken as one naming a dead
+// process is, and then names this one and is held, whatever is written over it.
+TEST_F(SecondProcess, LockFileThatNoRunningProgramHoldsIsTaken) {
+    const QString killed = folder("killed");
+    ASSERT_EQ(run({"--crash", m_caption}, killed), -1);
+    QFile left(QDir(killed).filePath("KX41.lock"));
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    const QByteArray deadHolder = left.readAll();
+    ASSERT_FALSE(deadHolder.isEmpty());
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"spoilt", QByteArray::fromHex("9f00ff0a17c3")},
+        {"not a holder", "KX41 em uso\n"},
+        {"naming a dead process", deadHolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString home = folder(c.what);
+        const QString path = QDir(home).filePath("KX41.lock");
+        writeOver(path, c.bytes);
+        EXPECT_EQ(instance::lockApplicationFolder(home), instance::FolderLock::Taken);
+        EXPECT_EQ(holderOf(path), QCoreApplication::applicationPid());
+        const auto id = platform::fileIdOf(path);
+        writeOver(path, QByteArray());
+        EXPECT_EQ(instance::lockApplicationFolder(home), instance::FolderLock::HeldByAnother);
+        EXPECT_EQ(platform::fileIdOf(path), id) << "our own lock file stays";
+        instance::releaseApplicationFolder();
+    }
+}
+
+// A running instance's lock is never taken, however its file is emptied or spoilt while
+// it runs; once the instance is killed, the emptied file it leaves is.
+TEST_F(SecondProcess, LockOfARunningInstanceIsNeverTakenWhateverItsFileSays) {
+    const QString home = folder("app");
+    const QString path = QDir(home).filePath("KX41.lock");
+    QProcess holder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KX41_HOME"), home);
+    holder.setProcessEnvironment(environment);
+    holder.start(QStringLiteral(HANDOVER_PROBE), {"--hold"});
+    while (!holder.canReadLine())
+        ASSERT_TRUE(holder.waitForReadyRead(15000)) << "the holder never said it held the folder";
+    ASSERT_EQ(holder.readLine(), "held\n");
+    const auto id = platform::fileIdOf(path);
+    ASSERT_TRUE(id);
+
+    const struct {
+        const char* what;
+        std::optional<QByteArray> bytes;
+    } cases[] = {
+        {"as its holder wrote it", std::nullopt},
+        {"emptied", QByteArray()},
+        {"spoilt", QByteArray::fromHex("9f00ff0a17c3")},
+        {"not a holder", "KX41 em uso\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.bytes)
+            writeOver(path, *c.bytes);
+        else
+            EXPECT_EQ(holderOf(path), holder.processId());
+        EXPECT_EQ(instance::lockApplicationFolder(home), instance::FolderLock::HeldByAnother);
+        EXPECT_EQ(platform::fileIdOf(path), id) << "the holder's lock file stays";
+        EXPECT_EQ(holder.state(), QProcess::Running);
+    }
+
+    writeOver(path, QByteArray());
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished());
+    EXPECT_EQ(instance::lockApplicationFolder(home), instance::FolderLock::Taken);
+    EXPECT_EQ(holderOf(path), QCoreApplication::applicationPid());
     instance::releaseApplicationFolder();
 }
 

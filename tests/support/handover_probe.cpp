@@ -3,12 +3,15 @@
 // application folder (KX41_HOME) and tells the result in its exit code.
 // handover_probe --crash <caption> takes the folder and its socket as a running
 // instance does, then dies without cleaning up, as a killed one would.
+// handover_probe --hold takes the folder, says "held" on its output and keeps it until
+// its input closes or it is killed.
 #include "issuing/CommandLine.h"
 #include "issuing/SingleInstance.h"
 
 #include <QCoreApplication>
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -21,6 +24,16 @@ int main(int argc, char** argv) {
         instance::InstanceServer server;
         if (!server.listen(arguments[1])) return 15;
         std::raise(SIGKILL);
+    }
+    if (arguments.first() == QStringLiteral("--hold")) {
+        if (arguments.size() != 1) return 64;
+        if (instance::lockApplicationFolder(platform::applicationFolder()) != instance::FolderLock::Taken)
+            return 14;
+        std::puts("held");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return 0;
     }
     const QString caption = arguments.takeFirst();
     ParamLinhaComando params;
