@@ -270,7 +270,7 @@ protected:
         }
     }
 
-    static void press(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    static void mouseEvent(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(viewport, &event);
@@ -294,10 +294,10 @@ protected:
         case ListStep::Drag:
             // The button held from one line to another, the pointer passing the lines
             // between.
-            press(list->viewport(), QEvent::MouseButtonPress, centre(step.row), Qt::LeftButton);
+            mouseEvent(list->viewport(), QEvent::MouseButtonPress, centre(step.row), Qt::LeftButton);
             for (int row = step.row + 1; row <= step.to; ++row)
-                press(list->viewport(), QEvent::MouseMove, centre(row), Qt::LeftButton);
-            press(list->viewport(), QEvent::MouseButtonRelease, centre(step.to), Qt::NoButton);
+                mouseEvent(list->viewport(), QEvent::MouseMove, centre(row), Qt::LeftButton);
+            mouseEvent(list->viewport(), QEvent::MouseButtonRelease, centre(step.to), Qt::NoButton);
             break;
         case ListStep::FilterToNothing:
             FiltraRelatorio("555", "", "", "", "", "", "", "");

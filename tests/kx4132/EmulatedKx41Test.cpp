@@ -108,6 +108,15 @@ protected:
         const QStringList after = paperFiles();
         return after.size() == before.size() + 1 ? paperLines(after.last()) : QStringList();
     }
+    // papel.ini's line of how the paper folder stood.
+    static QByteArray folderLine(const platform::FileStamp& stamp) {
+        return QStringLiteral("Pasta=%1,%2,%3,%4\n")
+            .arg(stamp.device)
+            .arg(stamp.inode)
+            .arg(stamp.size)
+            .arg(stamp.modifiedNs)
+            .toUtf8();
+    }
     // Prints one check and answers the sheet the diary says it went to (empty when refused).
     QString sheetOfACheck(const QByteArray& amount) {
         if (m_printer->ImprimeCheque("001", amount, "Fulano de Tal", "Campinas", "15/03/24", "") != 1)
@@ -1274,13 +1283,8 @@ TEST_F(PrinterTest, WideSheetNumbersPrintAndAreReadBack) {
             writeBytes(paperFolder + sheet(c.last + 100), "folha\n");
             const auto stamp = platform::folderStampOf(paperFolder);
             ASSERT_TRUE(stamp);
-            writeBytes(m_printer->paperMarkPath(), QStringLiteral("Folha=%1\nPasta=%2,%3,%4,%5\n")
-                                                       .arg(c.last)
-                                                       .arg(stamp->device)
-                                                       .arg(stamp->inode)
-                                                       .arg(stamp->size)
-                                                       .arg(stamp->modifiedNs)
-                                                       .toUtf8());
+            writeBytes(m_printer->paperMarkPath(),
+                       "Folha=" + QByteArray::number(c.last) + '\n' + folderLine(*stamp));
         }
         for (const auto& [amount, number] : {std::pair{"1,00", c.last + 1}, std::pair{"2,00", c.last + 2}}) {
             reopen();
@@ -1398,13 +1402,7 @@ TEST_F(PrinterTest, LeftoversOfAKilledPrintGoWhenThePaperFolderIsRead) {
     EXPECT_EQ(st.st_nlink, 1u);
     const auto stamp = platform::folderStampOf(paperFolder);
     ASSERT_TRUE(stamp);
-    EXPECT_TRUE(readBytes(m_printer->paperMarkPath())
-                    .contains(QStringLiteral("\nPasta=%1,%2,%3,%4\n")
-                                  .arg(stamp->device)
-                                  .arg(stamp->inode)
-                                  .arg(stamp->size)
-                                  .arg(stamp->modifiedNs)
-                                  .toUtf8()))
+    EXPECT_TRUE(readBytes(m_printer->paperMarkPath()).contains('\n' + folderLine(*stamp)))
         << readBytes(m_printer->paperMarkPath()).toStdString();
 }
 
