@@ -184,6 +184,8 @@ void GoalReporter::Finalize() {
           "BM_HistoryAnchorFilterWide/100000", 1.5);
     ratio("\"Lista Completa\" / the anchor listing its log again", "BM_HistoryListaCompleta/100000",
           "BM_HistoryAnchorListaCompleta/100000", 1.5);
+    ratio("\"Enviar Lista\" into a file, 1,000,000 listed / the same report written from the lines",
+          "BM_HistoryReportToFile/1000000", "BM_HistoryAnchorReportToFile/1000000", 1.2);
     ratio("Cancel \"Último enviado\", 1,000,000 listed / history opening", "BM_CancelLastSent/1000000",
           "BM_HistoryOpensOnACopy/1000000", 1.5);
     counterRatio("Heap peak, the same / history opening", "BM_CancelLastSent/1000000",

@@ -10,6 +10,9 @@
 #include "history/ExcluiRel.h"
 #include "history/HistoryQueries.h"
 #include "history/Relato.h"
+#include "history/Reports.h"
+#include "platform/FileDialog.h"
+#include "platform/FileIdentity.h"
 
 #include <QFile>
 #include <QHash>
@@ -387,6 +390,51 @@ bool windowOpensOnACopy(int rows, SampleClock& clock) {
     return useFolder(workingCopy(benchFolder(rows), copy)) && windowOpensHere(clock);
 }
 
+// "Enviar Lista" in the normal form into a text file, on the window already open over the
+// log, against the same report written straight from the same lines: what the window
+// adds is its walk down the list and the line it chooses where the walk ends.
+bool reportFromWindow(int rows, SampleClock& clock) {
+    QTemporaryDir out;
+    if (!useBenchFolder(rows) || !out.isValid()) return false;
+    Relato* relato = openHistory();
+    if (!relato) return false;
+    platform::ScriptedFileDialogs dialogs;
+    platform::setFileDialogs(&dialogs);
+    const QString file = out.filePath(QStringLiteral("relatorio.txt"));
+    dialogs.queueFileName(file);
+    relato->OpCmd01(0)->setChecked(true);
+    settle();
+    clock.start();
+    relato->SSCommand1()->click();
+    settle();
+    clock.stop();
+    platform::setFileDialogs(nullptr);
+    clock.setLines(relato->ListCount());
+    const bool written = QFileInfo(file).size() > 0;
+    closeWindows();
+    return written;
+}
+
+bool reportAnchor(int rows, SampleClock& clock) {
+    QTemporaryDir out;
+    if (!useBenchFolder(rows) || !out.isValid()) return false;
+    Relato* relato = openHistory();
+    if (!relato) return false;
+    const QString file = out.filePath(QStringLiteral("relatorio.txt"));
+    settle();
+    clock.start();
+    const ReportPages report = buildReportPages(relato->linhasLista(), ReportForm::NormalPrinter,
+                                                checksPerPage(ReportForm::NormalPrinter, NumChkPgRel),
+                                                QStringLiteral("\r\n"), DataAtual);
+    const bool written = writeReportFile(file, report.pages.join(QString()), platform::KeptFiles()) ==
+                         platform::FileWrite::Done;
+    settle();
+    clock.stop();
+    clock.setLines(relato->ListCount());
+    closeWindows();
+    return written && !report.error;
+}
+
 const bool registered = [] {
     defineMeasurement("BM_HistoryWindowOpens", {prepareLog, windowOpens});
     defineMeasurement("BM_HistoryAnchor", {prepareLog, anchorOpens});
@@ -420,6 +468,11 @@ const bool registered = [] {
     defineMeasurement("BM_CancelAll", {prepareLog, [](int rows, SampleClock& clock) {
                                            return cancelOnOpenWindow(rows, clock, kAll);
                                        }});
+    defineMeasurement("BM_HistoryReportToFile", {prepareLog, reportFromWindow});
+    defineMeasurement("BM_HistoryAnchorReportToFile", {prepareLog, reportAnchor});
+    registerGroup({{"BM_HistoryReportToFile", kBenchLargeLogRows},
+                   {"BM_HistoryAnchorReportToFile", kBenchLargeLogRows}});
+
     registerGroup({{"BM_CancelLastSent", kBenchLargeLogRows},
                    {"BM_CancelAll", kBenchLargeLogRows},
                    {"BM_HistoryOpensOnACopy", kBenchLargeLogRows}});

@@ -66,9 +66,6 @@ public:
 
     bool lineChosen() const { return m_chosen && currentIndex().isValid(); }
     void setLineChosen(bool chosen) { m_chosen = chosen; }
-    // A key or the mouse is under way: the lines it selects are settled once it has
-    // been handled.
-    bool handling() const { return m_handling; }
     // Runs once a key or the mouse has changed the current line or the lines selected.
     std::function<void()> linesChanged;
 
@@ -236,11 +233,7 @@ void Relato::buildWindow() {
 
     // A key or a click shows its check once handled: the check shown is always one of a
     // highlighted line, while any is. A line that only became current (the list taking
-    // the focus) shows nothing.
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (!m_list->handling()) showIfSelected(current);
-            });
+    // the focus, or Qt moving it off a line the program removes) shows nothing.
     m_list->linesChanged = [this] { showChosenLine(); };
 
     connect(m_reImprimir, &QPushButton::clicked, this, &Relato::ReImprimir_Click);
@@ -327,6 +320,13 @@ void Relato::setListIndex(int row) {
     }
     m_list->setLineChosen(true);
     m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollTo(index);
+    showIfSelected(index);
+}
+
+void Relato::selectReportLine(int index) {
+    selectLineAlone(index);
+    m_reportLine = m_model->index(index);
 }
 
 void Relato::selectLineAlone(int row) {
@@ -580,6 +580,7 @@ void Relato::EnviarLista_Click() {
     }
     const QStringList linhas = linhasLista();
     const bool compacto = formatoCompacto();
+    m_reportLine = QPersistentModelIndex();
     switch (destinoRelatorio()) {
     case DestinoKX41:
     case DestinoArquivo: {
@@ -597,6 +598,10 @@ void Relato::EnviarLista_Click() {
             RelNormalWin(linhas, this);
         break;
     }
+    // The line the report rests on is chosen as a click chooses it, once, where the walk
+    // ended: the check shown is that line's, and the buttons take it.
+    if (m_reportLine.isValid()) setListIndex(m_reportLine.row());
+    m_reportLine = QPersistentModelIndex();
 }
 
 void Relato::criar_Click() {

@@ -60,13 +60,12 @@ public:
     bool Selected(int row) const;
     void setSelected(int row, bool selected);
     int ListIndex() const;
-    // Makes the line current and the only one selected, which shows its check as a
-    // click does; -1 leaves no line current or selected.
+    // Makes the line current, chosen and the only one selected, and shows its check, as
+    // a click does; -1 leaves no line current or selected.
     void setListIndex(int row);
-    // Selects the line alone, as a report moves down the list, without making it
-    // current: its check is not shown. -1 leaves no line selected.
-    void selectLineAlone(int row);
-    void selectReportLine(int index) override { selectLineAlone(index); }
+    // A report moves the selection down the list this way; the line it rests on is
+    // chosen once the report has ended (EnviarLista_Click).
+    void selectReportLine(int index) override;
     void RemoveItem(int row);
     // Takes these lines out of the list in one go.
     void removeLines(const QList<int>& rows);
@@ -103,6 +102,9 @@ protected:
 private:
     void buildWindow();
     void alignHeading();
+    // Selects the line alone without making it current: its check is not shown. -1
+    // leaves no line selected.
+    void selectLineAlone(int row);
     void showIfSelected(const QModelIndex& index);
     void showChosenLine();
     // The check shown is that of a line still highlighted.
@@ -126,7 +128,8 @@ private:
     std::array<QRadioButton*, 2> m_opCmd01{};
     QRadioButton* m_opCmd02 = nullptr;
 
-    QPersistentModelIndex m_shownLine; // the line of the check shown, while listed
+    QPersistentModelIndex m_shownLine;  // the line of the check shown, while listed
+    QPersistentModelIndex m_reportLine; // where the report under way has left the selection
     QString m_shownIndex;
     QString m_shownBanco;
     bool m_databaseMissing = false;

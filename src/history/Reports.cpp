@@ -281,6 +281,13 @@ void select(ReportSelection* selection, int line) {
     if (selection && line >= 0) selection->selectReportLine(line);
 }
 
+// The last line the pages up to page (counted from 0) report, -1 for none.
+int lastLineUpTo(const ReportPages& report, qsizetype page) {
+    for (qsizetype i = std::min(page, report.lastLine.size() - 1); i >= 0; --i)
+        if (report.lastLine[i] >= 0) return report.lastLine[i];
+    return -1;
+}
+
 // The check printer and text file destinations of the two forms.
 void reportOnPrinterOrFile(const QStringList& linhas, ReportForm form, int Destino,
                            ReportSelection* selection) {
@@ -312,25 +319,30 @@ void reportOnPrinterOrFile(const QStringList& linhas, ReportForm form, int Desti
             platform::reportPrinterJobError(report.error);
             return std::nullopt;
         }
-        for (int line : report.lastLine)
-            select(selection, line);
+        // Nobody sees the list while the file is written: the selection goes straight to
+        // where the walk ends, whatever the length of the list.
+        select(selection, lastLineUpTo(report, report.pages.size() - 1));
         return report.pages.join(QString());
     });
 }
 
+// The pages go out in one job with no question between them: the selection is moved
+// once, to the last line of the page the job reached.
 void reportOnDesktopPrinter(const QStringList& linhas, ReportForm form, ReportSelection* selection) {
+    int reached = -1;
     platform::runPrinterJob({platform::kFixedPitchFamily, 9}, [&](platform::PrinterJob& job) {
         const ReportPages report = buildReportPages(linhas, form, checksPerPage(form, NumChkPgRel),
                                                     QStringLiteral("\r\n"), DataAtual);
         if (report.error) return report.error;
         for (qsizetype i = 0; i < report.pages.size(); ++i) {
-            select(selection, report.lastLine[i]);
+            reached = lastLineUpTo(report, i);
             if (const int error = job.print(report.pages[i])) return error;
             if (i + 1 < report.pages.size())
                 if (const int error = job.newPage()) return error;
         }
         return 0;
     });
+    select(selection, reached);
 }
 
 } // namespace

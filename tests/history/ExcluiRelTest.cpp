@@ -186,14 +186,13 @@ TEST_F(ExcluiRelTest, SelectedCheckNeedsACurrentLineAndTheDatabaseBox) {
 }
 
 // After a refill no line is the operator's choice, even once the list takes the focus
-// again (which makes its first line current) or a report has left a line selected.
+// again (which makes its first line current).
 TEST_F(ExcluiRelTest, SelectedCheckAfterARefillWaitsForALineToBeChosen) {
     selectLines({0});
     const QString shown = m_relato->Text1(0)->text();
     ASSERT_FALSE(shown.isEmpty());
     FiltraRelatorio("001", "", "", "", "", "", "", "");
     ASSERT_EQ(m_relato->ListCount(), 6);
-    m_relato->selectLineAlone(5); // where a report over the list stops
     ExcluiRel* dialog = openDialog();
     m_relato->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_relato));
@@ -207,15 +206,15 @@ TEST_F(ExcluiRelTest, SelectedCheckAfterARefillWaitsForALineToBeChosen) {
     EXPECT_TRUE(cancelled().isEmpty());
     EXPECT_EQ(m_relato->Text1(0)->text(), shown) << "the detail labels keep their text";
 
-    // A line chosen by the keyboard counts.
+    // A line chosen by the keyboard counts: Down from the entry line takes the first.
     dialog = openDialog();
     m_relato->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_relato));
     m_relato->List1()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(m_relato->List1(), Qt::Key_Down);
     settle();
-    ASSERT_EQ(m_relato->ListIndex(), 1);
-    const QString key = history::chaveDaLinha(m_relato->List(1));
+    ASSERT_EQ(m_relato->ListIndex(), 0);
+    const QString key = history::chaveDaLinha(m_relato->List(0));
     confirm(dialog);
     EXPECT_EQ(cancelled(), QStringList{key.right(1)});
 }

@@ -5,6 +5,8 @@
 #include "history/ExcluiRel.h"
 #include "history/Filtro.h"
 #include "history/HistoryQueries.h"
+#include "platform/FileDialog.h"
+#include "support/FakeDesktopPrinter.h"
 #include "support/ListKeys.h"
 #include "support/MainWindowSupport.h"
 #include "support/MockDriver.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 using platform::Forms::find;
 using platform::Forms::isLoaded;
@@ -84,6 +87,13 @@ protected:
     static int rowOf(Relato* relato, const QString& index) {
         for (int row = 0; row < relato->ListCount(); ++row)
             if (history::chaveDaLinha(relato->List(row)) == index) return row;
+        return -1;
+    }
+
+    // The row of the line of that payee (columns 55 to 128).
+    static int rowOfPayee(Relato* relato, const QString& payee) {
+        for (int row = 0; row < relato->ListCount(); ++row)
+            if (relato->List(row).mid(54, 74).trimmed() == payee) return row;
         return -1;
     }
 
@@ -213,14 +223,17 @@ TEST_F(RelatoTest, ALineTakenOutOfTheSelectionIsNotShown) {
     EXPECT_EQ(relato->chaveMostrada(), "0000000001");
 }
 
-// What the operator does in the history list, by the keyboard and the mouse, before a
+// What the operator does in the history window, by the keyboard and the mouse, before a
 // button: one step of a sequence.
 struct ListStep {
-    enum Kind { Enter, Key, Click, Drag, FilterToNothing } kind;
+    enum Kind { Enter, Key, Click, Drag, FilterToNothing, FilterToPayee, Report } kind;
     int row = -1; // Click: the line; Drag: where it starts
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    int to = -1; // Drag: the line it reaches
+    int to = -1;                                   // Drag: the line it reaches
+    QString payee;                                 // FilterToPayee
+    Relato::Destino destino = Relato::DestinoKX41; // Report
+    bool givenUp = false;                          // Report: Cancel at its first prompt or dialog
 };
 
 ListStep enterList() {
@@ -232,11 +245,24 @@ ListStep key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
 ListStep click(int row, Qt::KeyboardModifiers m = Qt::NoModifier) {
     return {ListStep::Click, row, Qt::Key_unknown, m};
 }
-ListStep drag(int from, int to) {
-    return {ListStep::Drag, from, Qt::Key_unknown, Qt::NoModifier, to};
+ListStep drag(int from, int to, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    return {ListStep::Drag, from, Qt::Key_unknown, m, to};
 }
 ListStep filterToNothing() {
     return {ListStep::FilterToNothing};
+}
+ListStep filterTo(const char* payee) {
+    ListStep step{ListStep::FilterToPayee};
+    step.payee = QString::fromLatin1(payee);
+    return step;
+}
+// "Enviar Lista" on that destination, in the normal form, through to the end or given up
+// at its first question ("Insira o Documento.", Save As, the print dialog).
+ListStep report(Relato::Destino destino, bool givenUp = false) {
+    ListStep step{ListStep::Report};
+    step.destino = destino;
+    step.givenUp = givenUp;
+    return step;
 }
 
 // A sequence and what the window then shows and takes: the payee shown, the check that
@@ -252,6 +278,17 @@ struct SelectionCase {
 
 class RelatoSelectionTest : public RelatoTest {
 protected:
+    void SetUp() override {
+        RelatoTest::SetUp();
+        platform::setFileDialogs(&m_dialogs);
+        platform::setDesktopPrinter(&m_desktop);
+    }
+    void TearDown() override {
+        RelatoTest::TearDown();
+        platform::setDesktopPrinter(nullptr);
+        platform::setFileDialogs(nullptr);
+    }
+
     enum class Button { ReImprimir, Excluir, Cancelar };
 
     static const QStringList& payees() {
@@ -259,24 +296,51 @@ protected:
         return names;
     }
 
-    // Lines 1 to 5: ALFA to ECHO, each of its own bank.
-    void fiveChecks() {
+    // Lines 1 to 5: ALFA to ECHO; past them (count) a payee of their number.
+    void fiveChecks(int count = 5) {
         sql("DELETE FROM Log");
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < count; ++i) {
             const QByteArray index = QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')).toLatin1();
-            const QByteArray payee = payees()[i].toLatin1();
+            const QByteArray payee = payeeOf(i).toLatin1();
             const QByteArray number = QByteArray::number(i + 1);
             addLog({index.constData(), "001", "10,", "01/03/24", payee.constData(), "X", number.constData()});
         }
     }
+    static QString payeeOf(int line) {
+        return line < payees().size() ? payees()[line] : QStringLiteral("FAVORECIDO %1").arg(line + 1);
+    }
 
-    static void mouseEvent(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    static void mouseEvent(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+                           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, modifiers);
         QApplication::sendEvent(viewport, &event);
     }
 
-    static void run(Relato* relato, const ListStep& step) {
+    void runReport(Relato* relato, const ListStep& step) {
+        relato->OpCmd(1)->setChecked(true);
+        switch (step.destino) {
+        case Relato::DestinoKX41:
+            relato->OpCmd(0)->setChecked(true);
+            if (step.givenUp) m_boxes.queueAnswer(platform::vbCancel);
+            break;
+        case Relato::DestinoArquivo:
+            relato->OpCmd01(0)->setChecked(true);
+            if (step.givenUp)
+                m_dialogs.queueCancel();
+            else
+                m_dialogs.queueFileName(path(QStringLiteral("relatorio.txt")));
+            break;
+        case Relato::DestinoImpressoraWin:
+            relato->OpCmd02(0)->setChecked(true);
+            if (step.givenUp) m_desktop.cancelDialog();
+            break;
+        }
+        relato->SSCommand1()->click();
+        m_desktop.clearFailures();
+    }
+
+    void run(Relato* relato, const ListStep& step) {
         QListView* list = relato->List1();
         auto centre = [list](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
         switch (step.kind) {
@@ -291,17 +355,27 @@ protected:
         case ListStep::Click:
             clickLine(relato, step.row, step.modifiers);
             break;
-        case ListStep::Drag:
+        case ListStep::Drag: {
             // The button held from one line to another, the pointer passing the lines
             // between.
-            mouseEvent(list->viewport(), QEvent::MouseButtonPress, centre(step.row), Qt::LeftButton);
-            for (int row = step.row + 1; row <= step.to; ++row)
-                mouseEvent(list->viewport(), QEvent::MouseMove, centre(row), Qt::LeftButton);
-            mouseEvent(list->viewport(), QEvent::MouseButtonRelease, centre(step.to), Qt::NoButton);
+            QWidget* viewport = list->viewport();
+            mouseEvent(viewport, QEvent::MouseButtonPress, centre(step.row), Qt::LeftButton, step.modifiers);
+            const int way = step.to < step.row ? -1 : 1;
+            for (int row = step.row + way; row != step.to + way; row += way)
+                mouseEvent(viewport, QEvent::MouseMove, centre(row), Qt::LeftButton, step.modifiers);
+            mouseEvent(viewport, QEvent::MouseButtonRelease, centre(step.to), Qt::NoButton, step.modifiers);
             break;
+        }
         case ListStep::FilterToNothing:
             FiltraRelatorio("555", "", "", "", "", "", "", "");
             ASSERT_EQ(relato->ListCount(), 0);
+            break;
+        case ListStep::FilterToPayee:
+            FiltraRelatorio("", "", "", "", "", step.payee, "", "");
+            ASSERT_EQ(relato->ListCount(), 1);
+            break;
+        case ListStep::Report:
+            runReport(relato, step);
             break;
         }
         settle();
@@ -320,15 +394,16 @@ protected:
         for (const ListStep& step : c.steps)
             run(relato, step);
         EXPECT_EQ(relato->Text1(2)->text(), c.shown) << "the check shown";
-        // Lines 1 to 5 stand in the order of their numbers.
-        if (!c.taken.isEmpty()) EXPECT_TRUE(relato->Selected(payees().indexOf(c.taken))) << "highlighted";
+        if (!c.taken.isEmpty()) EXPECT_TRUE(relato->Selected(rowOfPayee(relato, c.taken))) << "highlighted";
         m_boxes.clear();
         switch (button) {
         case Button::ReImprimir:
             relato->SSCommand3()->click();
             settle();
             if (c.taken.isEmpty()) {
-                EXPECT_EQ(m_boxes.texts(), QStringList{kNoBank}) << "Re-Imprimir";
+                // With no check shown it does nothing, and says nothing.
+                EXPECT_EQ(m_boxes.texts(), c.shown.isEmpty() ? QStringList() : QStringList{kNoBank})
+                    << "Re-Imprimir";
                 EXPECT_EQ(main->Text1(2)->text(), "") << "Re-Imprimir";
             } else {
                 EXPECT_TRUE(m_boxes.texts().isEmpty()) << m_boxes.texts().join('|').toStdString();
@@ -366,6 +441,9 @@ protected:
             for (Button button : {Button::ReImprimir, Button::Excluir, Button::Cancelar})
                 check(c, button);
     }
+
+    platform::ScriptedFileDialogs m_dialogs;
+    FakeDesktopPrinter m_desktop;
 };
 
 // A click or a key that takes the shown line out of the selection shows the line the
@@ -399,7 +477,183 @@ TEST_F(RelatoSelectionTest, NoButtonTakesACheckWhoseLineIsNotHighlighted) {
          "BRAVO",
          "BRAVO",
          {"BRAVO", "CHARLIE"}},
+        // Ctrl+click makes the line current while still highlighted, then takes it out:
+        // the line shown before stays.
+        {"Shift+click range, Ctrl+click takes another line out",
+         {click(1), click(3, Qt::ShiftModifier), click(2, ctrl)},
+         "DELTA",
+         "DELTA",
+         {"BRAVO", "DELTA"}},
+        {"Shift+click range, Ctrl+drag takes the shown line out",
+         {click(1), click(3, Qt::ShiftModifier), drag(2, 3, ctrl)},
+         "BRAVO",
+         "BRAVO",
+         {"BRAVO"}},
     });
+}
+
+// "Enviar Lista" leaves the line it reported last highlighted: it is chosen as a click
+// chooses it, whatever was chosen before and on every destination. A report given up at
+// its first question moves nothing.
+TEST_F(RelatoSelectionTest, TheLineAReportRestsOnIsChosen) {
+    checkEveryButton({
+        {"click 2, Arquivo", {click(1), report(Relato::DestinoArquivo)}, "ECHO", "ECHO", {"ECHO"}},
+        {"click 2, KX41", {click(1), report(Relato::DestinoKX41)}, "ECHO", "ECHO", {"ECHO"}},
+        {"click 2, Impressora do Win",
+         {click(1), report(Relato::DestinoImpressoraWin)},
+         "ECHO",
+         "ECHO",
+         {"ECHO"}},
+        {"a fresh window, Arquivo", {report(Relato::DestinoArquivo)}, "ECHO", "ECHO", {"ECHO"}},
+        {"click 2, a filter, KX41",
+         {click(1), filterTo("CHARLIE"), report(Relato::DestinoKX41)},
+         "CHARLIE",
+         "CHARLIE",
+         {"CHARLIE"}},
+        {"click 2, KX41 given up",
+         {click(1), report(Relato::DestinoKX41, true)},
+         "BRAVO",
+         "BRAVO",
+         {"BRAVO"}},
+        {"click 2, Arquivo given up",
+         {click(1), report(Relato::DestinoArquivo, true)},
+         "BRAVO",
+         "BRAVO",
+         {"BRAVO"}},
+        {"click 2, Impressora do Win given up",
+         {click(1), report(Relato::DestinoImpressoraWin, true)},
+         "BRAVO",
+         "BRAVO",
+         {"BRAVO"}},
+        {"a fresh window, Arquivo given up", {report(Relato::DestinoArquivo, true)}, "", "", {}},
+    });
+}
+
+// A report that stops part way rests on the last line it reported, which is chosen: Cancel
+// at "Insira novo Documento...", a page the desktop printer refuses.
+TEST_F(RelatoSelectionTest, AReportStoppedPartWayChoosesTheLineItRestsOn) {
+    Main* main = openMain();
+    ASSERT_TRUE(main);
+    const struct {
+        const char* name;
+        int checks;
+        ListStep step;
+        std::function<void()> prepare;
+        int restsOn;
+    } cases[] = {
+        {"KX41, Cancel at the second page", 14, report(Relato::DestinoKX41),
+         [this] {
+             m_boxes.queueAnswer(platform::vbOK);
+             m_boxes.queueAnswer(platform::vbCancel);
+         },
+         12},
+        {"Impressora do Win, two a page, the second refused", 5, report(Relato::DestinoImpressoraWin),
+         [this] {
+             NumChkPgRel = 2;
+             m_desktop.failAt(QStringLiteral("print"), 482, 2);
+         },
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fiveChecks(c.checks);
+        main->Text1(2)->clear();
+        Relato* relato = open();
+        ASSERT_TRUE(relato);
+        run(relato, click(1));
+        m_boxes.clear();
+        c.prepare();
+        run(relato, c.step);
+        const QString expected = payeeOf(c.restsOn);
+        EXPECT_EQ(relato->ListIndex(), c.restsOn);
+        EXPECT_TRUE(relato->Selected(c.restsOn));
+        EXPECT_EQ(relato->Text1(2)->text(), expected);
+        relato->SSCommand3()->click();
+        settle();
+        EXPECT_EQ(main->Text1(2)->text(), expected) << "Re-Imprimir";
+        NumChkPgRel = 55;
+        platform::Forms::unload<Relato>();
+        settle();
+    }
+}
+
+// Lines the program takes out or lists anew never show a check: the boxes change only as
+// each operation empties them.
+TEST_F(RelatoSelectionTest, NoRemovalOrRefillShowsACheck) {
+    Main* main = openMain();
+    ASSERT_TRUE(main);
+    const auto cancelOn = [this](Relato* relato, int option) {
+        relato->SSCommand4()->click();
+        settle();
+        auto* dialog = find<ExcluiRel>();
+        ASSERT_TRUE(dialog);
+        dialog->RadioBox01(option)->click();
+        dialog->BtnCmd(0)->click();
+        settle();
+    };
+    const struct {
+        const char* name;
+        std::function<void(Relato*)> operation;
+        QList<int> emptied; // detail boxes the operation empties
+    } cases[] = {
+        {"Último enviado", [&](Relato* r) { cancelOn(r, 0); }, {}},
+        {"Todos", [&](Relato* r) { cancelOn(r, 1); }, {}},
+        {"Cheque selecionado", [&](Relato* r) { cancelOn(r, 2); }, {0, 1, 2, 3, 4, 6}},
+        {"Excluir Cheque",
+         [this](Relato* r) {
+             m_boxes.queueAnswer(platform::vbYes);
+             r->Elimina()->click();
+             settle();
+         },
+         {0, 1, 2, 3, 4, 6}},
+        {"Filtro", [](Relato*) { FiltraRelatorio("001", "", "", "", "", "", "", ""); }, {}},
+        {"Lista Completa", [](Relato* r) { r->SSCommand5()->click(); }, {0, 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fiveChecks();
+        Relato* relato = open();
+        ASSERT_TRUE(relato);
+        // ECHO, the check sent last, shown below DELTA, both highlighted.
+        run(relato, click(3));
+        run(relato, click(4, Qt::ControlModifier));
+        QStringList expected = details(relato);
+        ASSERT_EQ(expected[2], "ECHO");
+        c.operation(relato);
+        settle();
+        for (int box : c.emptied)
+            expected[box].clear();
+        expected[5] = relato->Text1(5)->text(); // the total, listed anew
+        EXPECT_EQ(details(relato), expected);
+        platform::Forms::unload<ExcluiRel>();
+        platform::Forms::unload<Relato>();
+        settle();
+    }
+}
+
+// Shift pressed alone (as X11 gives it, with its own modifier) on the line the list shows
+// as it is entered chooses no line: "Cheque selecionado" then finds no current line and
+// leaves the boxes as they were.
+TEST_F(RelatoSelectionTest, ShiftAloneOnTheEntryLineChoosesNoLine) {
+    ASSERT_TRUE(openMain());
+    fiveChecks();
+    Relato* relato = open();
+    ASSERT_TRUE(relato);
+    run(relato, click(1));
+    FiltraRelatorio("001", "", "", "", "", "", "", "");
+    ASSERT_EQ(relato->ListCount(), 5);
+    run(relato, enterList());
+    QListView* list = relato->List1();
+    ASSERT_EQ(list->currentIndex().row(), 0) << "the entry line";
+    QTest::sendKeyEvent(QTest::Press, list, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+    QTest::sendKeyEvent(QTest::Release, list, Qt::Key_Shift, QString(), Qt::NoModifier);
+    settle();
+    EXPECT_EQ(relato->ListIndex(), -1);
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+    cancelSelected(relato);
+    EXPECT_EQ(relato->Text1(2)->text(), "BRAVO") << "the boxes keep their texts";
+    for (const QString& index : logIndexes())
+        EXPECT_EQ(logField(index, "StCancel"), " ") << index.toStdString();
 }
 
 // Keys over lines already selected: the check shown, handed back, deleted and cancelled
@@ -442,6 +696,13 @@ TEST_F(RelatoSelectionTest, KeysOverASelectionShowAndTakeAHighlightedLine) {
          "BRAVO",
          "BRAVO",
          {"BRAVO"}},
+        // The line shown stays while highlighted, below the topmost line selected.
+        {"a range, Ctrl+Down past it",
+         {enterList(), key(Qt::Key_Down), key(Qt::Key_Down, Qt::ShiftModifier),
+          key(Qt::Key_Down, Qt::ShiftModifier), key(Qt::Key_Down, ctrl)},
+         "CHARLIE",
+         "CHARLIE",
+         {"ALFA", "BRAVO", "CHARLIE"}},
         {"a key, then a drag",
          {enterList(), key(Qt::Key_Down), drag(1, 3)},
          "DELTA",

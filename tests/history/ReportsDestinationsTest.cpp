@@ -140,8 +140,13 @@ TEST_F(ReportDestinations, TextFileHoldsThePagesInWindows1252WithCrLf) {
     EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n"));
     EXPECT_TRUE(bytes.contains("Total da p\xE1gina"));
     EXPECT_TRUE(m_boxes.shown().isEmpty());
-    EXPECT_EQ(m_selection.lines, QList<int>({35, 36}));
+    // Straight to the last line reported, also where the last page holds only a heading.
+    EXPECT_EQ(m_selection.lines, QList<int>({36}));
     EXPECT_EQ(QDir::currentPath(), QDir(DirAplicacao).canonicalPath());
+    m_selection.lines.clear();
+    m_dialogs.queueFileName(path("relatorio"));
+    RelCompactoImpressora(sampleLines(36), 1, &m_selection);
+    EXPECT_EQ(m_selection.lines, QList<int>({35}));
 }
 
 TEST_F(ReportDestinations, TextFileOverALongerOneHoldsOnlyTheReport) {
@@ -425,7 +430,7 @@ TEST_F(ReportDestinations, DesktopPrinterJobInTheFixedPitchFont) {
     ASSERT_EQ(job.pages.size(), 2);
     EXPECT_EQ(job.pages[0].prints, QStringList({expected[0]}));
     EXPECT_EQ(job.pages[1].prints, QStringList({expected[1]}));
-    EXPECT_EQ(m_selection.lines, QList<int>({3, 4}));
+    EXPECT_EQ(m_selection.lines, QList<int>({4})) << "moved once, where the job ended";
     EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 
@@ -460,4 +465,5 @@ TEST_F(ReportDestinations, DesktopPrinterCancelledOrFailing) {
     EXPECT_TRUE(m_boxes.shown()[0].text.startsWith(QStringLiteral("Ocorreu erro 482! Possiveis Causas:\n")));
     EXPECT_FALSE(m_printer.lastJob().ended);
     EXPECT_EQ(m_printer.lastJob().calls.last(), QStringLiteral("newPage -> 482"));
+    EXPECT_EQ(m_selection.lines, QList<int>({1})) << "the last line of the page printed";
 }
