@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev
   fonts-liberation fonts-dejavu-core
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do

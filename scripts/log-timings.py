@@ -57,7 +57,8 @@ except ImportError:
     try:
         from Xlib import X, Xatom, display as xdisplay, error as xerror
     except ImportError:
-        sys.exit("log-timings.py needs python3-xlib (apt-get install python3-xlib)")
+        # Told by main(), so that the helpers that need no X can still be imported.
+        X = Xatom = xdisplay = xerror = None
 
 IDLE_SECONDS = 0.5
 POLL_SECONDS = 0.002  # CPU, windows and the sheet on paper are looked at as often
@@ -375,6 +376,8 @@ def ratio(numerators, denominators):
 
 
 def main():
+    if X is None:
+        sys.exit("log-timings.py needs python3-xlib (apt-get install python3-xlib)")
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     runs = 5
     cases = CASES

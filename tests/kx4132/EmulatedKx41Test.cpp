@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -1090,41 +1093,35 @@ TEST_F(PrinterTest, AnyNameInThePaperFolderTakesItsNumber) {
 // Only a name of the form the printer gives a sheet takes a number: six to eighteen
 // digits, a dash, the kind and ".txt", in any letter case (FAT and exFAT take the
 // spellings for one name), whatever stands under it. Anything else in papel/ is the
-// operator's: it takes no number and is left as it was.
+// operator's: it takes no number and is left as it was. The rows are a file that the
+// timings script's test reads too, so that the script's copy of the rule meets the same.
 TEST_F(PrinterTest, OnlyASheetsOwnNameTakesANumber) {
     const QString paperFolder = folder() + QStringLiteral("/papel/");
-    const struct {
-        const char* name;
-        const char* nextSheet;
-        bool isFolder = false;
-    } names[] = {
-        {"2026-12-15 notas do operador.txt", "000004-cheque.txt"},
-        {"20261215093000-scan.pdf", "000004-cheque.txt"},
-        {"999999999999999999-foto.jpg", "000004-cheque.txt"},
-        {"0000004-cheque.txt", "000005-cheque.txt"},
-        {"1000000-texto.txt", "1000001-cheque.txt"},
-        {"000004-CHEQUE.TXT", "000005-cheque.txt"},
-        {"000005-cheque.txt", "000006-cheque.txt", true},
-        {"12345-cheque.txt", "000004-cheque.txt"},
-        {"000006-cheque.txt.bak", "000004-cheque.txt"},
-        {"000007-relatorio.txt", "000004-cheque.txt"},
-        {"0000000000000000004-cheque.txt", "000004-cheque.txt"},
-        {"000008-cheque.txt\n", "000004-cheque.txt"},
-    };
-    for (const auto& n : names) {
-        SCOPED_TRACE(n.name);
+    QFile table(QStringLiteral(KX41_SOURCE_DIR "/tests/kx4132/sheet-names.json"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    QJsonParseError error;
+    const QJsonArray names = QJsonDocument::fromJson(table.readAll(), &error).array();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QJsonValue& row : names) {
+        const QString name = row[QLatin1String("name")].toString();
+        const QString nextSheet = row[QLatin1String("nextSheet")].toString();
+        const bool isFolder = row[QLatin1String("folder")].toBool();
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_FALSE(name.isEmpty());
+        ASSERT_FALSE(nextSheet.isEmpty());
         ASSERT_TRUE(startAfresh());
         for (const QByteArray amount : {"1,00", "2,00", "3,00"})
             ASSERT_FALSE(printCheck("001", amount).isEmpty());
-        const QString laid = paperFolder + QString::fromUtf8(n.name);
-        const QByteArray content = QByteArray("do operador: ") + n.name;
-        if (n.isFolder)
+        const QString laid = paperFolder + name;
+        const QByteArray content = QByteArray("do operador: ") + name.toUtf8();
+        if (isFolder)
             ASSERT_TRUE(QDir().mkdir(laid));
         else
             writeBytes(laid, content);
-        EXPECT_EQ(sheetOfACheck("4,00"), QString::fromLatin1(n.nextSheet));
-        EXPECT_TRUE(paper(QString::fromLatin1(n.nextSheet)).contains(QStringLiteral("Fulano de Tal")));
-        if (n.isFolder)
+        EXPECT_EQ(sheetOfACheck("4,00"), nextSheet);
+        EXPECT_TRUE(paper(nextSheet).contains(QStringLiteral("Fulano de Tal")));
+        if (isFolder)
             EXPECT_TRUE(QFileInfo(laid).isDir());
         else
             EXPECT_EQ(readBytes(laid), content);
