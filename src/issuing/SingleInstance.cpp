@@ -3,6 +3,7 @@
 #include "platform/FileWrite.h"
 #include "platform/Text.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -11,19 +12,26 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
+#include <QSysInfo>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#else
+#include <QLockFile>
 #endif
 
 namespace instance {
@@ -157,6 +165,235 @@ QString serverName(const QString& caption, const QString& folder) {
 
 namespace {
 
+std::function<void(LockStep)>& lockStepHook() {
+    static std::function<void(LockStep)> hook;
+    return hook;
+}
+
+[[maybe_unused]] void reach(LockStep step) {
+    if (const auto& hook = lockStepHook()) hook(step);
+}
+
+void removeLeftovers(const QString& folder) {
+    // No other run replaces files here while the lock is held: what a killed one left
+    // beside the settings and the printer's memory can go.
+    platform::removeReplaceLeftovers(folder);
+    platform::removeReplaceLeftovers(platform::findFileNoCase(folder, QStringLiteral("KX41PRN")));
+}
+
+#ifdef Q_OS_UNIX
+
+// A start holds the folder's guard for a moment; one that holds it this long is stuck.
+constexpr int kGuardWaitMs = 3000;
+// Names judged in one take: a stale file removed, then the free name, and a few names
+// changed under it by something that takes no guard.
+constexpr int kJudgements = 4;
+// A holder is five short lines.
+constexpr qsizetype kHolderBytes = 4096;
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd = -1) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+    }
+    explicit operator bool() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+bool leadsTo(const QByteArray& name, const struct stat& file) {
+    struct stat now {};
+    return ::lstat(name.constData(), &now) == 0 && now.st_dev == file.st_dev && now.st_ino == file.st_ino;
+}
+
+struct Machine {
+    QString host = QSysInfo::machineHostName();
+    QByteArray machineId = QSysInfo::machineUniqueId();
+    QByteArray bootId = QSysInfo::bootUniqueId();
+};
+
+// A lock file's holder in the lines QLockFile writes and reads, so that either reads
+// the other's: pid, process name, host name, then the machine's and the boot's ids.
+QByteArray holderLines(const Machine& here) {
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+           QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+           here.host.toUtf8() + '\n' + here.machineId + '\n' + here.bootId + '\n';
+}
+
+struct Holder {
+    qint64 pid = 0;
+    QString host;
+    QByteArray machineId;
+    QByteArray bootId;
+};
+
+// Nothing when the file names no holder: empty, cut short or spoilt.
+std::optional<Holder> holderIn(int fd) {
+    QByteArray bytes(kHolderBytes, '\0');
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(bytes.size() - got), got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += n;
+    }
+    bytes.truncate(got);
+    const QList<QByteArray> lines = bytes.split('\n');
+    Holder holder;
+    bool ok = false;
+    holder.pid = lines.value(0).toLongLong(&ok);
+    if (!ok || holder.pid <= 0) return std::nullopt;
+    holder.host = QString::fromUtf8(lines.value(2));
+    holder.machineId = lines.value(3);
+    holder.bootId = lines.value(4);
+    return holder;
+}
+
+// As QLockFile tells it: the machine's ids when both are known, else a host name given
+// that is not this one's. Whether a process lives there cannot be told from here.
+bool onAnotherMachine(const Holder& holder, const Machine& here) {
+    if (!holder.machineId.isEmpty() && !here.machineId.isEmpty()) return holder.machineId != here.machineId;
+    return !holder.host.isEmpty() && holder.host != here.host;
+}
+
+bool goneFromHere(const Holder& holder, const Machine& here) {
+    if (!holder.bootId.isEmpty() && holder.bootId != here.bootId) return true;
+    if (holder.pid > std::numeric_limits<pid_t>::max()) return true;
+    return ::kill(pid_t(holder.pid), 0) == -1 && errno == ESRCH;
+}
+
+// Taken on the folder itself, which no start ever removes, so that one start at a time
+// judges, removes and makes the lock file: none finds another's file between its making
+// and its locking, which looks stale. Closed where the folder takes no lock. False
+// when another start has held it for seconds: a stuck start, taken as running.
+bool takeGuard(const QByteArray& folder, Fd& guard) {
+    guard.reset(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!guard) return true;
+    const QDeadlineTimer deadline(kGuardWaitMs);
+    bool waiting = false;
+    while (::flock(guard.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            guard.reset();
+            return true;
+        }
+        if (deadline.hasExpired()) return false;
+        if (!waiting) reach(LockStep::GuardBusy);
+        waiting = true;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+enum class Verdict { Free, Held, Again };
+
+// What stands under the name. A stale lock file is removed there, and the name is then
+// judged again: Again also when the name came to lead elsewhere meanwhile.
+Verdict judge(const QByteArray& name, bool guarded, const Machine& here) {
+    struct stat named {};
+    if (::lstat(name.constData(), &named) != 0) return Verdict::Free;
+    // Anything but a regular file would hold its reader up for good: a lock that cannot
+    // be judged.
+    if (!S_ISREG(named.st_mode)) return Verdict::Held;
+    // Only read: another account's lock file can be read where it cannot be written.
+    Fd fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return errno == ENOENT ? Verdict::Again : Verdict::Held;
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return Verdict::Held;
+    const bool unlocked = ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+    if (!unlocked && errno == EWOULDBLOCK) return Verdict::Held;
+    const std::optional<Holder> holder = holderIn(fd.get());
+    if (holder && onAnotherMachine(*holder, here)) return Verdict::Held;
+    // Under the guard a file no process locks is stale whatever it says. Without it,
+    // that file may be another start's in the making: only a holder known gone is.
+    const bool stale = (guarded && unlocked) || (holder && goneFromHere(*holder, here));
+    if (!stale) return Verdict::Held;
+    reach(LockStep::StaleFileLocked);
+    // Only the file judged goes, however the name came to lead elsewhere; it stays
+    // locked here until it has.
+    if (!leadsTo(name, opened)) return Verdict::Again;
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) return Verdict::Held;
+    return Verdict::Again;
+}
+
+// The lock file this process holds: open and locked for as long as it runs. It is
+// removed when given back, while its name still leads to it.
+class HeldLock {
+public:
+    ~HeldLock() { release(); }
+    void hold(int fd, const QByteArray& name, const struct stat& file) {
+        release();
+        m_fd.reset(fd);
+        m_name = name;
+        m_file = file;
+    }
+    void release() {
+        if (!m_fd) return;
+        if (leadsTo(m_name, m_file)) ::unlink(m_name.constData());
+        m_fd.reset();
+    }
+
+private:
+    Fd m_fd;
+    QByteArray m_name;
+    struct stat m_file {};
+};
+
+HeldLock& heldLock() {
+    static HeldLock lock;
+    return lock;
+}
+
+FolderLock takeLockFile(const QString& folder) {
+    const Machine here;
+    const QByteArray holder = holderLines(here);
+    const QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral("KX41.lock")));
+    Fd guard;
+    if (!takeGuard(QFile::encodeName(folder), guard)) return FolderLock::HeldByAnother;
+    const bool guarded = bool(guard);
+    // What a start killed inside QLockFile's removal of a stale lock left; nothing
+    // here asks it, so it only goes when stale.
+    judge(name + ".rmlock", guarded, here);
+    for (int judged = 0; judged < kJudgements; ++judged) {
+        const Verdict verdict = judge(name, guarded, here);
+        if (verdict == Verdict::Held) return FolderLock::HeldByAnother;
+        if (verdict == Verdict::Again) continue;
+        Fd fd(::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fd) {
+            if (errno == EEXIST) continue;
+            return FolderLock::Unavailable;
+        }
+        reach(LockStep::FileMade);
+        struct stat made {};
+        if (::fstat(fd.get(), &made) != 0) {
+            ::unlink(name.constData());
+            return FolderLock::Unavailable;
+        }
+        // Locked by a start that takes no guard and judges it: that start decides.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            return FolderLock::HeldByAnother;
+        // Such a start may also have removed it before it was locked.
+        if (!leadsTo(name, made)) continue;
+        if (!platform::disk().write(fd.get(), holder.constData(), holder.size())) {
+            if (leadsTo(name, made)) ::unlink(name.constData());
+            return FolderLock::Unavailable;
+        }
+        heldLock().hold(fd.release(), name, made);
+        return FolderLock::Taken;
+    }
+    return FolderLock::HeldByAnother;
+}
+
+#else
+
 std::unique_ptr<QLockFile>& folderLock() {
     static std::unique_ptr<QLockFile> lock;
     return lock;
@@ -169,34 +406,20 @@ bool holderReadable(const QLockFile& lock) {
     return lock.getLockInfo(&pid, &host, &application);
 }
 
-// QLockFile takes the kernel's lock on its file right after creating it, before it writes
-// the holder: a file whose holder cannot be read (a start killed in between, a power cut)
-// is stale when nobody holds that lock. It goes only while its name still leads to the
-// file locked here, so that a lock another start has just made under the name stays.
-bool removeUnheldLockFile(QLockFile& lock, const QString& path) {
-#ifdef Q_OS_UNIX
-    Q_UNUSED(lock);
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat opened {};
-    struct stat named {};
-    const bool removed = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &named) == 0 &&
-                         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
-                         ::unlink(name.constData()) == 0;
-    ::close(fd);
-    return removed;
-#else
-    // There a lock file held open cannot be deleted, which Qt's removal relies on.
-    Q_UNUSED(path);
-    return lock.removeStaleLockFile();
 #endif
-}
 
 } // namespace
 
+void setLockStepHook(std::function<void(LockStep)> hook) {
+    lockStepHook() = std::move(hook);
+}
+
 FolderLock lockApplicationFolder(const QString& folder) {
+#ifdef Q_OS_UNIX
+    const FolderLock lock = takeLockFile(folder);
+    if (lock == FolderLock::Taken) removeLeftovers(folder);
+    return lock;
+#else
     const QString path = QDir(folder).filePath(QStringLiteral("KX41.lock"));
     // A lock file found there is read to learn whether its holder still lives, which
     // anything but a regular file would hold up for good; it is a lock that cannot be
@@ -206,23 +429,26 @@ FolderLock lockApplicationFolder(const QString& folder) {
     // Only a dead holder frees the lock, however long the instance has been running.
     lock->setStaleLockTime(0);
     bool taken = lock->tryLock(0);
-    // Qt takes a lock whose holder has died, never one whose holder it cannot read.
+    // Qt takes a lock whose holder has died, never one whose holder it cannot read;
+    // there a lock file held open cannot be deleted, which Qt's removal relies on.
     if (!taken && lock->error() == QLockFile::LockFailedError && !holderReadable(*lock) &&
-        removeUnheldLockFile(*lock, path))
+        lock->removeStaleLockFile())
         taken = lock->tryLock(0);
     if (taken) {
         folderLock() = std::move(lock);
-        // No other run replaces files here while the lock is held: what a killed one left
-        // beside the settings and the printer's memory can go.
-        platform::removeReplaceLeftovers(folder);
-        platform::removeReplaceLeftovers(platform::findFileNoCase(folder, QStringLiteral("KX41PRN")));
+        removeLeftovers(folder);
         return FolderLock::Taken;
     }
     return lock->error() == QLockFile::LockFailedError ? FolderLock::HeldByAnother : FolderLock::Unavailable;
+#endif
 }
 
 void releaseApplicationFolder() {
+#ifdef Q_OS_UNIX
+    heldLock().release();
+#else
     folderLock().reset();
+#endif
 }
 
 void HandOverQueue::receive(const QString& item, const QString& text) {

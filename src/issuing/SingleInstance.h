@@ -29,15 +29,25 @@ QString serverName(const QString& caption, const QString& folder = platform::app
 enum class FolderLock { Taken, HeldByAnother, Unavailable };
 
 // Takes the lock file of the application folder for the rest of the process, so that a
-// second instance never works on the same files. HeldByAnother while a live process
-// holds it, told by the kernel's lock on the file whatever the file says; one that died
-// leaves it free, as does a start killed before it wrote itself into the file.
-// Unavailable when the folder takes no file.
+// second instance never works on the same files. One start at a time judges, removes
+// and makes the lock file, under a lock on the folder itself. HeldByAnother while a
+// live process holds the file, told by the kernel's lock on it whatever it says, and
+// when it names a holder on another machine; a file no process holds is stale, whoever
+// made it and whatever it says, and is taken. Unavailable when the folder takes no file.
 // Once taken, the files that a killed run's replaces left in the folder and in its
 // KX41PRN are removed.
 FolderLock lockApplicationFolder(const QString& folder);
 // Gives the folder's lock back (the process ending does so too).
 void releaseApplicationFolder();
+
+// The steps of a take at which a test puts another start in between.
+enum class LockStep {
+    GuardBusy,       // another start holds the folder's guard: this one waits
+    FileMade,        // the lock file is made, not yet locked
+    StaleFileLocked, // a stale lock file is locked here, its name not yet checked
+};
+// Called at those steps of every take from now on; an empty one for none.
+void setLockStepHook(std::function<void(LockStep)> hook);
 
 // The item of front field i: "Text1(i)".
 QString itemName(int index);

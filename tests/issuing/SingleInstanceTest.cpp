@@ -16,12 +16,18 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
+#include <grp.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -552,6 +558,258 @@ TEST_F(SecondProcess, LockOfARunningInstanceIsNeverTakenWhateverItsFileSays) {
     EXPECT_EQ(instance::lockApplicationFolder(home), instance::FolderLock::Taken);
     EXPECT_EQ(holderOf(path), QCoreApplication::applicationPid());
     instance::releaseApplicationFolder();
+}
+
+// A line the probe says, without its end; empty once it has ended without one.
+QString nextLine(QProcess& probe) {
+    while (!probe.canReadLine())
+        if (!probe.waitForReadyRead(15000)) return QString();
+    return QString::fromUtf8(probe.readLine()).trimmed();
+}
+
+// The steps of this process's takes go to the hook while it lives.
+struct StepHook {
+    explicit StepHook(std::function<void(instance::LockStep)> hook) {
+        instance::setLockStepHook(std::move(hook));
+    }
+    ~StepHook() { instance::setLockStepHook({}); }
+};
+
+// Another program's start on an application folder, kept running.
+class OtherStarts : public SecondProcess {
+protected:
+    // The probe with those arguments on the folder; as the account nobody, when asked.
+    std::unique_ptr<QProcess> startProbe(const QStringList& arguments, const QString& applicationFolder,
+                                         bool asNobody = false) {
+        auto probe = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KX41_HOME"), applicationFolder);
+        probe->setProcessEnvironment(environment);
+        QString program = QStringLiteral(HANDOVER_PROBE);
+        if (asNobody) {
+            probe->setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                    ::_exit(70);
+            });
+            // A copy in the test's own folder, which that account reaches whatever the
+            // build folder allows.
+            const QString copy = m_root.filePath("handover_probe");
+            if (!QFile::exists(copy)) EXPECT_TRUE(QFile::copy(program, copy));
+            program = copy;
+        }
+        probe->start(program, arguments);
+        EXPECT_TRUE(probe->waitForStarted());
+        return probe;
+    }
+
+    // What a start killed after taking its folder left in the lock file: a holder of this
+    // machine whose process is gone.
+    QByteArray deadHolder() {
+        const QString killed = folder("killed");
+        EXPECT_EQ(run({"--crash", m_caption}, killed), -1);
+        QFile left(QDir(killed).filePath("KX41.lock"));
+        EXPECT_TRUE(left.open(QIODevice::ReadOnly));
+        return left.readAll();
+    }
+
+    static constexpr uid_t kNobody = 65534;
+};
+
+// Two starts at one moment: the second comes while the first has made its lock file and
+// not yet locked it, when the file looks like a dead start's. It waits until the first
+// has taken the folder, then finds it held; the first keeps the file it made.
+TEST_F(OtherStarts, StartThatComesWhileAnotherMakesItsLockFileFindsTheFolderHeld) {
+    const QString home = folder("app");
+    const QString path = QDir(home).filePath("KX41.lock");
+    std::unique_ptr<QProcess> second;
+    QStringList said;
+    std::optional<platform::FileId> made;
+    StepHook hook([&](instance::LockStep step) {
+        if (step != instance::LockStep::FileMade || second) return;
+        made = platform::fileIdOf(path);
+        second = startProbe({"--hold", "--steps"}, home);
+        // Until it waits for this start, or has gone on without waiting.
+        for (QString line = nextLine(*second); !line.isEmpty(); line = nextLine(*second)) {
+            said << line;
+            if (line == "guard-busy" || line == "held") break;
+        }
+    });
+    EXPECT_EQ(instance::lockApplicationFolder(home), instance::FolderLock::Taken);
+    ASSERT_TRUE(second && made);
+    EXPECT_EQ(platform::fileIdOf(path), made) << "the file this start made stays";
+    EXPECT_EQ(holderOf(path), QCoreApplication::applicationPid());
+    second->closeWriteChannel();
+    ASSERT_TRUE(second->waitForFinished(15000));
+    said += QString::fromUtf8(second->readAll()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(second->exitCode(), 14) << "the second start took the folder too";
+    EXPECT_EQ(said, QStringList{"guard-busy"});
+    instance::releaseApplicationFolder();
+}
+
+// A stale lock file goes only while its name still leads to it: the lock file of a
+// running program put under the name meanwhile stays, and is found held.
+TEST_F(OtherStarts, StaleLockFileGoesOnlyWhileItsNameLeadsToIt) {
+    const QString home = folder("app");
+    const QString elsewhere = folder("elsewhere");
+    const QString path = QDir(home).filePath("KX41.lock");
+    const QString running = QDir(elsewhere).filePath("KX41.lock");
+    writeOver(path, QByteArray());
+    auto holder = startProbe({"--hold"}, elsewhere);
+    ASSERT_EQ(nextLine(*holder), QStringLiteral("held"));
+    const auto id = platform::fileIdOf(running);
+    ASSERT_TRUE(id);
+
+    {
+        StepHook hook([&](instance::LockStep step) {
+            if (step == instance::LockStep::StaleFileLocked && QFile::exists(running))
+                ASSERT_EQ(
+                    ::rename(QFile::encodeName(running).constData(), QFile::encodeName(path).constData()), 0);
+        });
+        EXPECT_EQ(instance::lockApplicationFolder(home), instance::FolderLock::HeldByAnother);
+    }
+    EXPECT_FALSE(QFile::exists(running)) << "it was never put under the name";
+    EXPECT_EQ(platform::fileIdOf(path), id) << "the running program's lock file stays";
+    EXPECT_EQ(holderOf(path), holder->processId());
+    EXPECT_EQ(holder->state(), QProcess::Running);
+    holder->closeWriteChannel();
+    EXPECT_TRUE(holder->waitForFinished(15000));
+    instance::releaseApplicationFolder();
+}
+
+// In a folder two accounts write, a lock file no process holds is stale whoever made it:
+// a start of another account, which may not write that file, takes it as well.
+TEST_F(OtherStarts, StaleLockFileOfAnotherAccountIsTaken) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root starts a program as another account";
+    const QByteArray dead = deadHolder();
+    ASSERT_FALSE(dead.isEmpty());
+    ASSERT_TRUE(QFile::setPermissions(m_root.path(), QFile::permissions(m_root.path()) | QFile::ExeOther));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"naming a dead process of this machine", dead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString home = folder(c.what);
+        ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0777), 0);
+        const QString path = QDir(home).filePath("KX41.lock");
+        writeOver(path, c.bytes);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+
+        auto start = startProbe({"--hold"}, home, true);
+        EXPECT_EQ(nextLine(*start), QStringLiteral("held"));
+        EXPECT_EQ(holderOf(path), start->processId());
+        EXPECT_EQ(QFileInfo(path).ownerId(), kNobody);
+        start->closeWriteChannel();
+        start->waitForFinished(15000);
+    }
+}
+
+// Whether a holder on another machine lives cannot be told from here: its lock file is
+// never taken, though no process here holds it. The machine's id decides when both are
+// known, as Qt's own lock files tell it, else the host's name.
+TEST_F(OtherStarts, LockFileOfAHolderOnAnotherMachineIsNotTaken) {
+    const QByteArray dead = deadHolder();
+    const QList<QByteArray> lines = dead.split('\n');
+    ASSERT_GE(lines.size(), 5);
+    const QByteArray ourHost = lines[2];
+    const QByteArray ourId = QSysInfo::machineUniqueId();
+    const QByteArray otherId = "0123456789abcdef0123456789abcdef";
+    const QByteArray otherBoot = "01234567-89ab-cdef-0123-456789abcdef";
+    ASSERT_EQ(ourHost, QSysInfo::machineHostName().toUtf8());
+    auto holder = [&](const QByteArray& host, const QByteArray& ids) {
+        return lines[0] + '\n' + lines[1] + '\n' + host + '\n' + ids;
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        instance::FolderLock answer;
+    } cases[] = {
+        {"another host and machine", holder("estacao-07", otherId + '\n' + otherBoot + '\n'),
+         instance::FolderLock::HeldByAnother},
+        {"another host, written without the ids", holder("estacao-07", ""),
+         instance::FolderLock::HeldByAnother},
+        {"this host's name, another machine's id", holder(ourHost, otherId + '\n' + otherBoot + '\n'),
+         instance::FolderLock::HeldByAnother},
+        {"another host's name, this machine's id", holder("estacao-07", ourId + '\n' + otherBoot + '\n'),
+         instance::FolderLock::Taken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (ourId.isEmpty() && c.bytes.contains(otherId + '\n')) continue;
+        const QString home = folder(c.what);
+        const QString path = QDir(home).filePath("KX41.lock");
+        writeOver(path, c.bytes);
+        const auto id = platform::fileIdOf(path);
+        EXPECT_EQ(instance::lockApplicationFolder(home), c.answer);
+        if (c.answer == instance::FolderLock::HeldByAnother)
+            EXPECT_EQ(platform::fileIdOf(path), id) << "the lock file stays";
+        else
+            EXPECT_EQ(holderOf(path), QCoreApplication::applicationPid());
+        instance::releaseApplicationFolder();
+    }
+}
+
+// A start killed inside QLockFile's removal of a stale lock left a ".rmlock" beside it:
+// it holds no later start off, and goes with the stale lock.
+TEST_F(OtherStarts, WhatAStartKilledRemovingAStaleLockLeftHoldsNoStartOff) {
+    const QByteArray dead = deadHolder();
+    for (const auto& rmlock : {QByteArray(), dead}) {
+        SCOPED_TRACE(rmlock.isEmpty() ? "empty" : "naming a dead process");
+        const QString home = folder(rmlock.isEmpty() ? "empty" : "dead");
+        const QString path = QDir(home).filePath("KX41.lock");
+        writeOver(path, dead);
+        writeOver(path + ".rmlock", rmlock);
+        EXPECT_EQ(instance::lockApplicationFolder(home), instance::FolderLock::Taken);
+        EXPECT_EQ(holderOf(path), QCoreApplication::applicationPid());
+        EXPECT_FALSE(QFile::exists(path + ".rmlock"));
+        instance::releaseApplicationFolder();
+    }
+}
+
+// A holder that does not reach the disk whole is no lock: the folder is unavailable and
+// no lock file is left to hold later starts off.
+TEST(SingleInstance, LockFileWhoseHolderCannotBeWrittenIsNotLeft) {
+    for (const Filling how : {Filling::NoRoom, Filling::RoomForAFewBytes, Filling::RealTmpfs}) {
+        SCOPED_TRACE(int(how));
+        FillingFolder home(how);
+        if (!home.usable()) continue;
+        home.fill();
+        EXPECT_EQ(instance::lockApplicationFolder(home.path()), instance::FolderLock::Unavailable);
+        EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("KX41.lock")));
+        instance::releaseApplicationFolder();
+    }
+}
+
+// Starts at one moment, round after round, on a folder with no lock file: one of them
+// takes it each time. One start's file looks stale to another for microseconds only,
+// hence the rounds.
+TEST_F(OtherStarts, StartsAtOneMomentTakeTheFolderOnce) {
+    const QString home = folder("app");
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < 4; ++i)
+        starts.push_back(startProbe({"--race"}, home));
+
+    for (int round = 0; round < 3000; ++round) {
+        for (auto& start : starts)
+            start->write("go\n");
+        for (auto& start : starts)
+            start->waitForBytesWritten(15000);
+        QStringList answers;
+        for (auto& start : starts)
+            answers << nextLine(*start);
+        ASSERT_EQ(answers.count("taken"), 1) << "round " << round << ": " << answers.join(", ").toStdString();
+        for (auto& start : starts)
+            start->write("release\n");
+        for (auto& start : starts)
+            ASSERT_EQ(nextLine(*start), QStringLiteral("released"));
+    }
+    for (auto& start : starts) {
+        start->closeWriteChannel();
+        EXPECT_TRUE(start->waitForFinished(15000));
+    }
 }
 
 TEST(SingleInstance, PeerThatNeverAnswersFailsWithinTheTimeout) {

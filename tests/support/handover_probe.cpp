@@ -4,7 +4,10 @@
 // handover_probe --crash <caption> takes the folder and its socket as a running
 // instance does, then dies without cleaning up, as a killed one would.
 // handover_probe --hold takes the folder, says "held" on its output and keeps it until
-// its input closes or it is killed.
+// its input closes or it is killed; with --steps it first names each step of the take
+// it reaches ("guard-busy", "file-made", "stale-file-locked"), one a line.
+// handover_probe --race takes the folder at each "go" on its input and says "taken",
+// "held" or "unavailable"; at each "release" gives it back and says "released".
 #include "issuing/CommandLine.h"
 #include "issuing/SingleInstance.h"
 
@@ -12,6 +15,29 @@
 
 #include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char* stepName(instance::LockStep step) {
+    switch (step) {
+    case instance::LockStep::GuardBusy:
+        return "guard-busy";
+    case instance::LockStep::FileMade:
+        return "file-made";
+    case instance::LockStep::StaleFileLocked:
+        return "stale-file-locked";
+    }
+    return "?";
+}
+
+void say(const char* line) {
+    std::puts(line);
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -26,12 +52,36 @@ int main(int argc, char** argv) {
         std::raise(SIGKILL);
     }
     if (arguments.first() == QStringLiteral("--hold")) {
-        if (arguments.size() != 1) return 64;
+        if (arguments.size() > 2 || (arguments.size() == 2 && arguments[1] != QStringLiteral("--steps")))
+            return 64;
+        if (arguments.size() == 2)
+            instance::setLockStepHook([](instance::LockStep step) { say(stepName(step)); });
         if (instance::lockApplicationFolder(platform::applicationFolder()) != instance::FolderLock::Taken)
             return 14;
-        std::puts("held");
-        std::fflush(stdout);
+        say("held");
         while (std::getchar() != EOF) {
+        }
+        return 0;
+    }
+    if (arguments.first() == QStringLiteral("--race")) {
+        if (arguments.size() != 1) return 64;
+        for (std::string line; std::getline(std::cin, line);) {
+            if (line == "go") {
+                switch (instance::lockApplicationFolder(platform::applicationFolder())) {
+                case instance::FolderLock::Taken:
+                    say("taken");
+                    break;
+                case instance::FolderLock::HeldByAnother:
+                    say("held");
+                    break;
+                case instance::FolderLock::Unavailable:
+                    say("unavailable");
+                    break;
+                }
+            } else if (line == "release") {
+                instance::releaseApplicationFolder();
+                say("released");
+            }
         }
         return 0;
     }
