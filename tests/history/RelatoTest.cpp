@@ -5,12 +5,11 @@
 #include "history/ExcluiRel.h"
 #include "history/Filtro.h"
 #include "history/HistoryQueries.h"
-#include "platform/FileDialog.h"
-#include "support/FakeDesktopPrinter.h"
 #include "support/ListKeys.h"
 #include "support/MainWindowSupport.h"
 #include "support/MockDriver.h"
 #include "support/OptionSetSupport.h"
+#include "support/ReportDestinationsFixture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -276,19 +275,10 @@ struct SelectionCase {
     QStringList cancelled;
 };
 
-class RelatoSelectionTest : public RelatoTest {
+// With the report destinations scripted: m_dialogs answers Save As, m_printer is the
+// desktop printer.
+class RelatoSelectionTest : public ReportDestinationsFixture<RelatoTest> {
 protected:
-    void SetUp() override {
-        RelatoTest::SetUp();
-        platform::setFileDialogs(&m_dialogs);
-        platform::setDesktopPrinter(&m_desktop);
-    }
-    void TearDown() override {
-        RelatoTest::TearDown();
-        platform::setDesktopPrinter(nullptr);
-        platform::setFileDialogs(nullptr);
-    }
-
     enum class Button { ReImprimir, Excluir, Cancelar };
 
     static const QStringList& payees() {
@@ -333,11 +323,11 @@ protected:
             break;
         case Relato::DestinoImpressoraWin:
             relato->OpCmd02(0)->setChecked(true);
-            if (step.givenUp) m_desktop.cancelDialog();
+            if (step.givenUp) m_printer.cancelDialog();
             break;
         }
         relato->SSCommand1()->click();
-        m_desktop.clearFailures();
+        m_printer.clearFailures();
     }
 
     void run(Relato* relato, const ListStep& step) {
@@ -441,9 +431,6 @@ protected:
             for (Button button : {Button::ReImprimir, Button::Excluir, Button::Cancelar})
                 check(c, button);
     }
-
-    platform::ScriptedFileDialogs m_dialogs;
-    FakeDesktopPrinter m_desktop;
 };
 
 // A click or a key that takes the shown line out of the selection shows the line the
@@ -550,7 +537,7 @@ TEST_F(RelatoSelectionTest, AReportStoppedPartWayChoosesTheLineItRestsOn) {
         {"Impressora do Win, two a page, the second refused", 5, report(Relato::DestinoImpressoraWin),
          [this] {
              NumChkPgRel = 2;
-             m_desktop.failAt(QStringLiteral("print"), 482, 2);
+             m_printer.failAt(QStringLiteral("print"), 482, 2);
          },
          3},
     };
