@@ -517,7 +517,7 @@ TEST_F(RelatoSelectionTest, TheLineAReportRestsOnIsChosen) {
 }
 
 // A report that stops part way rests on the last line it reported, which is chosen: Cancel
-// at "Insira novo Documento...", a page the desktop printer refuses.
+// at "Insira novo Documento...", a page the desktop printer or the check printer refuses.
 TEST_F(RelatoSelectionTest, AReportStoppedPartWayChoosesTheLineItRestsOn) {
     Main* main = openMain();
     ASSERT_TRUE(main);
@@ -540,6 +540,9 @@ TEST_F(RelatoSelectionTest, AReportStoppedPartWayChoosesTheLineItRestsOn) {
              m_printer.failAt(QStringLiteral("print"), 482, 2);
          },
          3},
+        // Last: the check printer refuses every page from here on.
+        {"KX41, the first page refused", 14, report(Relato::DestinoKX41),
+         [this] { ON_CALL(m_driver, FormataTX).WillByDefault(::testing::Return(qint16(0))); }, 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
