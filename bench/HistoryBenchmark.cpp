@@ -395,44 +395,31 @@ bool windowOpensOnACopy(int rows, SampleClock& clock) {
 // adds is its walk down the list and the line it chooses where the walk ends.
 bool reportFromWindow(int rows, SampleClock& clock) {
     QTemporaryDir out;
-    if (!useBenchFolder(rows) || !out.isValid()) return false;
-    Relato* relato = openHistory();
-    if (!relato) return false;
+    const QString file = out.filePath(QStringLiteral("relatorio.txt"));
     platform::ScriptedFileDialogs dialogs;
     platform::setFileDialogs(&dialogs);
-    const QString file = out.filePath(QStringLiteral("relatorio.txt"));
     dialogs.queueFileName(file);
-    relato->OpCmd01(0)->setChecked(true);
-    settle();
-    clock.start();
-    relato->SSCommand1()->click();
-    settle();
-    clock.stop();
+    const bool ran = out.isValid() && onOpenWindow(rows, clock, [](Relato* relato) {
+                         relato->OpCmd01(0)->setChecked(true);
+                         relato->SSCommand1()->click();
+                     });
     platform::setFileDialogs(nullptr);
-    clock.setLines(relato->ListCount());
-    const bool written = QFileInfo(file).size() > 0;
-    closeWindows();
-    return written;
+    return ran && QFileInfo(file).size() > 0;
 }
 
 bool reportAnchor(int rows, SampleClock& clock) {
     QTemporaryDir out;
-    if (!useBenchFolder(rows) || !out.isValid()) return false;
-    Relato* relato = openHistory();
-    if (!relato) return false;
     const QString file = out.filePath(QStringLiteral("relatorio.txt"));
-    settle();
-    clock.start();
-    const ReportPages report = buildReportPages(relato->linhasLista(), ReportForm::NormalPrinter,
-                                                checksPerPage(ReportForm::NormalPrinter, NumChkPgRel),
-                                                QStringLiteral("\r\n"), DataAtual);
-    const bool written = writeReportFile(file, report.pages.join(QString()), platform::KeptFiles()) ==
-                         platform::FileWrite::Done;
-    settle();
-    clock.stop();
-    clock.setLines(relato->ListCount());
-    closeWindows();
-    return written && !report.error;
+    bool written = false;
+    const bool ran =
+        out.isValid() && onOpenWindow(rows, clock, [&](Relato* relato) {
+            const ReportPages report = buildReportPages(relato->linhasLista(), ReportForm::NormalPrinter,
+                                                        checksPerPage(ReportForm::NormalPrinter, NumChkPgRel),
+                                                        QStringLiteral("\r\n"), DataAtual);
+            written = !report.error && writeReportFile(file, report.pages.join(QString()),
+                                                       platform::KeptFiles()) == platform::FileWrite::Done;
+        });
+    return ran && written;
 }
 
 const bool registered = [] {

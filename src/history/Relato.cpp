@@ -580,7 +580,6 @@ void Relato::EnviarLista_Click() {
     }
     const QStringList linhas = linhasLista();
     const bool compacto = formatoCompacto();
-    m_reportLine = QPersistentModelIndex();
     switch (destinoRelatorio()) {
     case DestinoKX41:
     case DestinoArquivo: {

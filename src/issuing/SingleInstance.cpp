@@ -237,16 +237,9 @@ struct Holder {
 
 // Nothing when the file names no holder: empty, cut short or spoilt.
 std::optional<Holder> holderIn(int fd) {
-    QByteArray bytes(kHolderBytes, '\0');
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(bytes.size() - got), got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += n;
-    }
-    bytes.truncate(got);
-    const QList<QByteArray> lines = bytes.split('\n');
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return std::nullopt;
+    const QList<QByteArray> lines = file.read(kHolderBytes).split('\n');
     Holder holder;
     bool ok = false;
     holder.pid = lines.value(0).toLongLong(&ok);

@@ -71,16 +71,19 @@ protected:
         settle();
     }
 
-    // "Cancelar Cheque", then "Confirmar" on its opening choice, "Cheque selecionado".
-    static void cancelSelected(Relato* relato) {
+    // "Cancelar Cheque", then "Confirmar" on the option given ("Último enviado" 0, "Todos"
+    // 1), or on its opening choice, "Cheque selecionado".
+    static void cancelOn(Relato* relato, int option = 2) {
         relato->SSCommand4()->click();
         settle();
         auto* dialog = find<ExcluiRel>();
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(dialog->RadioBox01(2)->isChecked()) << "Cheque selecionado";
+        if (option != 2) dialog->RadioBox01(option)->click();
         dialog->BtnCmd(0)->click();
         settle();
     }
+    static void cancelSelected(Relato* relato) { cancelOn(relato); }
 
     // The row of the line of that Index.
     static int rowOf(Relato* relato, const QString& index) {
@@ -286,8 +289,8 @@ protected:
         return names;
     }
 
-    // Lines 1 to 5: ALFA to ECHO; past them (count) a payee of their number.
-    void fiveChecks(int count = 5) {
+    // Lines 1 to 5: ALFA to ECHO, by default; more lines each take a payee of its number.
+    void logChecks(int count = 5) {
         sql("DELETE FROM Log");
         for (int i = 0; i < count; ++i) {
             const QByteArray index = QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')).toLatin1();
@@ -375,7 +378,7 @@ protected:
     // in the main window and in the log.
     void check(const SelectionCase& c, Button button) {
         SCOPED_TRACE(c.name);
-        fiveChecks();
+        logChecks();
         Main* main = platform::Forms::find<Main>();
         ASSERT_TRUE(main);
         main->Text1(2)->clear();
@@ -546,7 +549,7 @@ TEST_F(RelatoSelectionTest, AReportStoppedPartWayChoosesTheLineItRestsOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fiveChecks(c.checks);
+        logChecks(c.checks);
         main->Text1(2)->clear();
         Relato* relato = open();
         ASSERT_TRUE(relato);
@@ -572,23 +575,14 @@ TEST_F(RelatoSelectionTest, AReportStoppedPartWayChoosesTheLineItRestsOn) {
 TEST_F(RelatoSelectionTest, NoRemovalOrRefillShowsACheck) {
     Main* main = openMain();
     ASSERT_TRUE(main);
-    const auto cancelOn = [this](Relato* relato, int option) {
-        relato->SSCommand4()->click();
-        settle();
-        auto* dialog = find<ExcluiRel>();
-        ASSERT_TRUE(dialog);
-        dialog->RadioBox01(option)->click();
-        dialog->BtnCmd(0)->click();
-        settle();
-    };
     const struct {
         const char* name;
         std::function<void(Relato*)> operation;
         QList<int> emptied; // detail boxes the operation empties
     } cases[] = {
-        {"Último enviado", [&](Relato* r) { cancelOn(r, 0); }, {}},
-        {"Todos", [&](Relato* r) { cancelOn(r, 1); }, {}},
-        {"Cheque selecionado", [&](Relato* r) { cancelOn(r, 2); }, {0, 1, 2, 3, 4, 6}},
+        {"Último enviado", [](Relato* r) { cancelOn(r, 0); }, {}},
+        {"Todos", [](Relato* r) { cancelOn(r, 1); }, {}},
+        {"Cheque selecionado", [](Relato* r) { cancelOn(r); }, {0, 1, 2, 3, 4, 6}},
         {"Excluir Cheque",
          [this](Relato* r) {
              m_boxes.queueAnswer(platform::vbYes);
@@ -601,7 +595,7 @@ TEST_F(RelatoSelectionTest, NoRemovalOrRefillShowsACheck) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fiveChecks();
+        logChecks();
         Relato* relato = open();
         ASSERT_TRUE(relato);
         // ECHO, the check sent last, shown below DELTA, both highlighted.
@@ -626,7 +620,7 @@ TEST_F(RelatoSelectionTest, NoRemovalOrRefillShowsACheck) {
 // leaves the boxes as they were.
 TEST_F(RelatoSelectionTest, ShiftAloneOnTheEntryLineChoosesNoLine) {
     ASSERT_TRUE(openMain());
-    fiveChecks();
+    logChecks();
     Relato* relato = open();
     ASSERT_TRUE(relato);
     run(relato, click(1));
@@ -635,8 +629,7 @@ TEST_F(RelatoSelectionTest, ShiftAloneOnTheEntryLineChoosesNoLine) {
     run(relato, enterList());
     QListView* list = relato->List1();
     ASSERT_EQ(list->currentIndex().row(), 0) << "the entry line";
-    QTest::sendKeyEvent(QTest::Press, list, Qt::Key_Shift, QString(), Qt::ShiftModifier);
-    QTest::sendKeyEvent(QTest::Release, list, Qt::Key_Shift, QString(), Qt::NoModifier);
+    ListKey{"Shift", Qt::Key_Shift}.click(list);
     settle();
     EXPECT_EQ(relato->ListIndex(), -1);
     EXPECT_FALSE(list->selectionModel()->hasSelection());

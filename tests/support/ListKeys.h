@@ -15,8 +15,16 @@ struct ListKey {
     void click(QWidget* list) const {
         if (key == Qt::Key_Space && modifiers == Qt::ControlModifier)
             ctrlSpace(list);
+        else if (key == Qt::Key_Shift)
+            shiftAlone(list);
         else
             QTest::keyClick(list, key, modifiers);
+    }
+
+    // Shift pressed alone as X11 delivers it: the press carries its own modifier.
+    static void shiftAlone(QWidget* list) {
+        QTest::sendKeyEvent(QTest::Press, list, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+        QTest::sendKeyEvent(QTest::Release, list, Qt::Key_Shift, QString(), Qt::NoModifier);
     }
 
     // Ctrl+Space as X11 delivers it: its text is a NUL, where QTest would give a blank
